@@ -1,0 +1,296 @@
+#include "seal/ParamTable.h"
+#include "elements/QzTypes.h"
+
+#include <QHash>
+
+namespace qzs {
+namespace {
+
+QString num(int v) { return QString::number(v); }
+
+// Typing limits other than the usual three characters.
+int typingLimitOf(const QString& c)
+{
+    static const QStringList four = {
+        "se_xzjd", "e_fwxz1", "e_fwxz2", "e_fwxz3", "e_fwxz4", "e_fwxz5", "e_fwxz6", "e_fwxz7",
+        "se6", "se_star_xz_s", "se_star_xz_k", "se_bmp_xz", "e_xz", "e_hxwz_xz2", "e_hxwz_xz3",
+        "e_hxwz_xz4", "se_qxd", "se4", "se5", "se_bmp_bl"};
+    if (four.contains(c))
+        return 4;
+    if (c == "se_bmp_x" || c == "se_bmp_y")
+        return 5;
+    return 3;
+}
+
+class Builder {
+public:
+    std::vector<ParamDef> rows;
+    QString page;
+
+    void spin(const QString& c, const QString& caption, int lo, int hi, int def)
+    {
+        rows.push_back({c, ParamKind::Spin, caption, lo, hi, true, typingLimitOf(c), num(def), page, {}});
+    }
+    void unlimitedSpin(const QString& c, const QString& caption, int def)
+    {
+        rows.push_back({c, ParamKind::Spin, caption, 0, 0, false, typingLimitOf(c), num(def), page, {}});
+    }
+    void check(const QString& c, const QString& caption, bool def)
+    {
+        rows.push_back({c, ParamKind::Check, caption, 0, 1, true, 0, def ? "1" : "0", page, {}});
+    }
+    void radio(const QString& c, const QString& caption, const QString& group, bool def)
+    {
+        rows.push_back({c, ParamKind::Radio, caption, 0, 1, true, 0, def ? "1" : "0", page, group});
+    }
+    void list(const QString& c, const QString& caption, int count, int def)
+    {
+        rows.push_back({c, ParamKind::List, caption, 0, count - 1, true, 0, num(def), page, {}});
+    }
+    void text(const QString& c, const QString& caption, int maxLen, const QString& def)
+    {
+        rows.push_back({c, ParamKind::Text, caption, 0, maxLen, true, 0, def, page, {}});
+    }
+    void slider(const QString& c, const QString& caption, int lo, int hi, int def)
+    {
+        rows.push_back({c, ParamKind::Slider, caption, lo, hi, true, 0, num(def), page, {}});
+    }
+    void captionValue(const QString& c, const QString& caption, const QString& def)
+    {
+        rows.push_back({c, ParamKind::Caption, caption, 0, 0, true, 0, def, page, {}});
+    }
+};
+
+std::vector<ParamDef> buildTable()
+{
+    Builder b;
+
+    b.page = "输出参数";
+    b.check("chk_tm", "透明", true);
+    b.spin("se_xzjd", "旋转角度", -360, 360, 0);
+    b.spin("se_qxd", "图像dpi", 50, 500, 96);
+    b.spin("se_ezh", "二值化阀值", 0, 255, 180);
+    b.spin("e_tmd", "透明度", 0, 100, 75);
+    b.check("chk_cut", "输出时裁去四周白边", true);
+    b.check("chk_ezh", "图章进行二值化处理,二值化阀值为", false);
+    b.check("ck_refresh", "实时刷新界面", true);
+
+    b.page = "主边框";
+    b.list("cb_frame1", "边框类型", 8, 0);
+    b.spin("e_width", "矩形宽度", 10, 900, 40);
+    b.spin("e_height", "矩形高度", 10, 900, 40);
+    b.spin("e_line", "边框线宽", 0, 900, 4);
+    b.spin("e_bk1_x", "显示位置x", 1, 900, 5);
+    b.spin("e_bk1_y", "显示位置y", 1, 900, 5);
+    b.check("chk_frame_ph1", "线条平滑", true);
+    b.list("cb_bktc", "边框填充", 55, 0);
+    // The custom outline picture's file name lives in the hint of the pattern list.
+    b.text("cb_bktc.Hint", "自定义填充图案", 0, "");
+
+    for (int i = 2; i <= 4; ++i) {
+        b.page = "副边框" + num(i - 1);
+        b.list("cb_frame" + num(i), "边框类型", 8, 0);
+        b.spin("e_width" + num(i), "矩形宽度", 10, 900, 40);
+        b.spin("e_height" + num(i), "矩形高度", 10, 900, 40);
+        b.spin("e_line" + num(i - 1), "边框线宽", 0, 900, 0);
+        b.spin("e_bk" + num(i) + "_x", "显示位置x", 1, 900, 10);
+        b.spin("e_bk" + num(i) + "_y", "显示位置y", 1, 900, i == 2 ? 10 : 20);
+        b.check("chk_frame_ph" + num(i), "线条平滑", true);
+    }
+
+    // Arc texts: the main arc and sub-arcs 1 to 3 carry different control names.
+    struct ArcNames { const char *text, *begin, *end, *r, *w, *h, *force, *v, *weight, *x, *y; };
+    const ArcNames arcs[4] = {
+        {"e_hxwz1", "e_jjfw", "e_xz", "e_r", "e_wz_w", "e_wz_h", "cb_hx", "ck_wzfz_hx1", "e_arc_zt1", "e_hx1_x", "e_hx1_y"},
+        {"e_hxwz2", "e_hxwz_jjfw2", "e_hxwz_xz2", "e_hxwz_r2", "e_hxwz_w2", "e_hxwz_h2", "cb_hx2", "ck_wzfz_hx2", "e_arc_zt2", "e_hx2_x", "e_hx2_y"},
+        {"e_hxwz3", "e_hxwz_jjfw3", "e_hxwz_xz3", "e_hxwz_r3", "e_hxwz_w3", "e_hxwz_h3", "cb_hx3", "ck_wzfz_hx3", "e_arc_zt3", "e_hx3_x", "e_hx3_y"},
+        {"e_hxwz4", "e_hxwz_jjfw4", "e_hxwz_xz4", "e_hxwz_r4", "e_hxwz_w4", "e_hxwz_h4", "cb_hx4", "ck_wzfz_hx4", "e_arc_zt4", "e_hx4_x", "e_hx4_y"},
+    };
+    const QString arcTexts[4] = {"栩岚软件工作室", "", "", "１２３４５６７８９０"};
+    const int begins[4] = {160, 180, 180, 44}, ends[4] = {385, 360, 360, 134};
+    const int radii[4] = {9, 9, 9, 13}, weights[4] = {7, 1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        const ArcNames& a = arcs[i];
+        b.page = i == 0 ? "主弧形" : "副弧形" + num(i);
+        b.text(a.text, "文字", 120, arcTexts[i]);
+        b.spin(a.begin, "起始角度", 0, 720, begins[i]);
+        b.spin(a.end, "截止角度", 0, 720, ends[i]);
+        b.spin(a.r, "文字与边界间距", 1, 900, radii[i]);
+        b.spin(a.w, "强制宽度", 1, 900, 23);
+        b.spin(a.h, "强制高度", 1, 900, 29);
+        b.check(a.force, "强制文字外观", i == 0);
+        b.check(a.v, "V弧形", i == 3);
+        b.spin(a.weight, "强制字体粗细", 0, 15, weights[i]);
+        b.unlimitedSpin(a.x, "显示位置x", 0);
+        b.unlimitedSpin(a.y, "显示位置y", 0);
+    }
+
+    for (int i = 1; i <= 7; ++i) {
+        const QString n = num(i);
+        b.page = "副文" + n;
+        b.text("e_fw" + n, "副文文字", 100, i == 1 ? "测试公章" : "");
+        b.spin("e_fw" + n + "_x", "显示位置x", -5, 900, i == 1 ? 41 : 59);
+        b.spin("e_fw" + n + "_y", "显示位置y", -5, 900, i == 1 ? 105 : 104);
+        b.spin("e_fwxz" + n, "旋转角度", -360, 360, 0);
+        b.spin("e_fw" + n + "_zjj", "强制字间距", -900, 900, 0);
+        b.spin("e_fw" + n + "_w", "强制宽度", 5, 900, 16);
+        b.spin("e_fw" + n + "_h", "强制高度", 5, 900, 15);
+        b.spin("e_fw_ztcx" + n, "强制字体粗细", 0, 15, 1);
+        b.check(i == 1 ? QString("cb_fw") : "cb_fw" + n, "强制文字外观", false);
+        b.check("chk_fw_ph" + n, "文字平滑", false);
+    }
+
+    b.page = "实心五星";
+    b.check("chk_star_s", "显示实心五星", true);
+    b.check("chk_sxwx1", "用*替换五星", false);
+    b.radio("rb_wxlx1", "图章当中", "solid", true);
+    b.radio("rb_wxlx2", "自行指定", "solid", false);
+    b.spin("se_sxwx_x", "显示位置x", -5, 900, 59);
+    b.spin("se_sxwx_y", "显示位置y", -5, 900, 104);
+    b.spin("se_star_xz_s", "旋转角度", -360, 360, 0);
+
+    b.page = "空心五星";
+    b.check("chk_star_k", "显示空心五星", false);
+    b.check("chk_sxwx2", "用*替换五星", false);
+    b.radio("rb_wxlx3", "图章当中", "hollow", true);
+    b.radio("rb_wxlx4", "自行指定", "hollow", false);
+    b.spin("se_kxwx_x", "显示位置x", -5, 900, 59);
+    b.spin("se_kxwx_y", "显示位置y", -5, 900, 104);
+    b.spin("se_star_xz_k", "旋转角度", -360, 360, 0);
+
+    b.page = "外部图片";
+    b.check("chk_bmp", "使用外部图片", false);
+    b.captionValue("btn_bmp", "...", "...");
+    b.radio("rb_wxlx5", "图章当中", "picture", true);
+    b.radio("rb_wxlx6", "自行指定", "picture", false);
+    b.spin("se_bmp_x", "显示位置x", -5000, 5000, 59);
+    b.spin("se_bmp_y", "显示位置y", -5000, 5000, 104);
+    b.spin("se_bmp_bl", "图片缩放", 1, 9999, 100);
+    b.spin("se_bmp_xz", "图片旋转", -360, 360, 0);
+
+    const int lineX[8] = {10, 10, 10, 10, 20, 30, 40, 50};
+    const int lineY[8] = {19, 29, 39, 49, 10, 10, 10, 10};
+    for (int i = 1; i <= 8; ++i) {
+        const QString n = num(i);
+        const bool horizontal = i <= 4;
+        b.page = "线" + n;
+        b.check("chk_line" + n, "显示", false);
+        b.list("cbb_line_type" + n, "线类型", 4, horizontal ? 0 : 1);
+        b.spin("se_line_width" + n, "线宽", 1, 100, 2);
+        b.spin("se_line" + n + "_x", "显示位置x", 1, 900, lineX[i - 1]);
+        b.spin("se_line" + n + "_y", "显示位置y", 1, 900, lineY[i - 1]);
+        b.spin("se_line" + n + "_w", "宽度", 1, 900, horizontal ? 33 : 9);
+        b.spin("se_line" + n + "_h", "高度", 1, 900, horizontal ? 9 : 33);
+    }
+
+    // The free-text editor mirrors the chosen entry; these are its values before any is shown.
+    b.page = "自定义文字";
+    b.text("e_zywz", "文字", 3, "");
+    b.spin("se4", "显示位置x", -900, 1000, 180);
+    b.spin("se5", "显示位置y", -900, 1000, 360);
+    b.spin("se6", "旋转角度", -360, 360, 0);
+    b.check("chk1", "强制文字外观", false);
+    b.spin("se1", "强制字体粗细", 0, 15, 1);
+    b.spin("se2", "强制宽度", 1, 900, 32);
+    b.spin("se3", "强制高度", 1, 900, 33);
+    b.check("chk2", "文字平滑", false);
+
+    b.page = "特效";
+    for (const EffectSlider& s : EffectSliders())
+        b.slider(s.control, s.name, s.minimum, s.maximum, s.defaultValue);
+
+    return b.rows;
+}
+
+} // namespace
+
+ParamTable::ParamTable() : m_params(buildTable()) {}
+
+const ParamTable& ParamTable::instance()
+{
+    static const ParamTable table;
+    return table;
+}
+
+const ParamDef* ParamTable::find(const QString& control) const
+{
+    static const QHash<QString, int> index = [this] {
+        QHash<QString, int> h;
+        for (int i = 0; i < int(m_params.size()); ++i)
+            h.insert(m_params[i].control, i);
+        return h;
+    }();
+    const auto it = index.constFind(control);
+    return it == index.cend() ? nullptr : &m_params[*it];
+}
+
+const ParamDef& ParamTable::at(const QString& control) const
+{
+    if (const ParamDef* p = find(control))
+        return *p;
+    throw QzError("unknown parameter " + control);
+}
+
+const QStringList& FrameKindItems()
+{
+    static const QStringList items = {"圆形(椭圆)", "矩形", "圆角矩形", "上三角形",
+                                      "下三角形", "左三角形", "右三角形", "菱形"};
+    return items;
+}
+
+const QStringList& LineKindItems()
+{
+    static const QStringList items = {"横线", "竖线", "斜线1", "斜线2"};
+    return items;
+}
+
+const QStringList& HatchStyleNames()
+{
+    static const QStringList names = {
+        "Horizontal", "Vertical", "ForwardDiagonal", "BackwardDiagonal", "Cross", "DiagonalCross",
+        "05Percent", "10Percent", "20Percent", "25Percent", "30Percent", "40Percent", "50Percent",
+        "60Percent", "70Percent", "75Percent", "80Percent", "90Percent", "LightDownwardDiagonal",
+        "LightUpwardDiagonal", "DarkDownwardDiagonal", "DarkUpwardDiagonal", "WideDownwardDiagonal",
+        "WideUpwardDiagonal", "LightVertical", "LightHorizontal", "NarrowVertical", "NarrowHorizontal",
+        "DarkVertical", "DarkHorizontal", "DashedDownwardDiagonal", "DashedUpwardDiagonal",
+        "DashedHorizontal", "DashedVertical", "SmallConfetti", "LargeConfetti", "ZigZag", "Wave",
+        "DiagonalBrick", "HorizontalBrick", "Weave", "Plaid", "Divot", "DottedGrid", "DottedDiamond",
+        "Shingle", "Trellis", "Sphere", "SmallGrid", "SmallCheckerBoard", "LargeCheckerBoard",
+        "OutlinedDiamond", "SolidDiamond"};
+    return names;
+}
+
+const QStringList& OutlinePatternItems()
+{
+    static const QStringList items = [] {
+        QStringList l{"不填充"};
+        const QStringList& names = HatchStyleNames();
+        for (int i = 0; i < names.size(); ++i)
+            l << "格式" + QString::number(i + 1) + ":" + names[i];
+        l << "自定义填充图片";
+        return l;
+    }();
+    return items;
+}
+
+const std::vector<EffectSlider>& EffectSliders()
+{
+    static const std::vector<EffectSlider> sliders = {
+        {"TrackBar1", "Label271", "高斯模糊", 0, 20, 0},
+        {"TrackBar2", "Label272", "亮度", 0, 255, 0},
+        {"TrackBar3", "Label273", "对比度", -500, 500, 0},
+        {"TrackBar4", "Label274", "饱和度", -256, 254, -1},
+        {"TrackBar5", "Label275", "海绵", 0, 20, 0},
+    };
+    return sliders;
+}
+
+QString EffectCaption(const QString& control, int position)
+{
+    for (const EffectSlider& s : EffectSliders())
+        if (s.control == control)
+            return s.name + "(" + QString::number(control == "TrackBar4" ? position + 1 : position) + ")";
+    return {};
+}
+
+} // namespace qzs

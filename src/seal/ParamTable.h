@@ -1,0 +1,73 @@
+#pragma once
+// Every parameter of a seal design, by the name of its editing control. The design
+// model, the format store, the window's pages and the tests all read this one table.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qzs {
+
+enum class ParamKind {
+    Spin,       // number field: keeps its text, clamped when focus leaves
+    Check,      // check box, "1"/"0"
+    Radio,      // one of a pair (group), "1"/"0"
+    List,       // drop-down list, item index
+    Text,       // text box
+    Slider,     // track bar position
+    Caption,    // a button caption that carries a value (the picture file)
+};
+
+struct ParamDef {
+    QString control;      // e_width
+    ParamKind kind;
+    QString caption;      // "矩形宽度"
+    int minimum = 0;      // spin, slider; list: 0
+    int maximum = 0;      // list: item count - 1; text: maximum length in characters
+    bool limited = true;  // false: a spin field without range (arc offsets)
+    int typingLimit = 0;  // characters that can be typed into a spin field
+    QString defaultValue; // as the control's text: "40", "1", "0", an item index, a text
+    QString page;         // editing page
+    QString group;        // radio group; empty otherwise
+};
+
+class ParamTable {
+public:
+    static const ParamTable& instance();
+
+    const std::vector<ParamDef>& all() const { return m_params; }
+    // nullptr when the name is not a parameter.
+    const ParamDef* find(const QString& control) const;
+    const ParamDef& at(const QString& control) const; // throws for an unknown name
+
+private:
+    ParamTable();
+    std::vector<ParamDef> m_params;
+};
+
+// Fixed choice tables, item texts exactly as shown.
+const QStringList& FrameKindItems();   // 8
+const QStringList& LineKindItems();    // 4
+const QStringList& HatchStyleNames();  // 53, in hatch style order
+const QStringList& OutlinePatternItems(); // 55: "不填充", "格式1:Horizontal" … "自定义填充图片"
+
+// Effect sliders: caption names and the text of their caption labels.
+struct EffectSlider {
+    QString control;  // TrackBar1
+    QString label;    // Label271
+    QString name;     // "高斯模糊"
+    int minimum, maximum, defaultValue;
+};
+const std::vector<EffectSlider>& EffectSliders();
+// name + "(" + value + ")"; TrackBar4 shows position + 1.
+QString EffectCaption(const QString& control, int position);
+
+// The 99 free texts.
+constexpr int FreeTextCount = 99;
+struct FreeTextDefaults {
+    static constexpr int left = 10, top = 10, rotation = 0, wordWeight = 7;
+    static constexpr int wordWidth = 16, wordHeight = 16;
+    static constexpr bool mandatoryWordSize = false, useGdiplus = false;
+    static constexpr int fontPixels = 35; // the panel's font: "宋体", 35 px
+};
+
+} // namespace qzs
