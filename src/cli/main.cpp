@@ -1,2 +1,57 @@
+// qzstampora-cli: the headless front end. Renders seals, probes image files and runs
+// the image tools without a window.
+#include "cli/Commands.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
 #include <cstdio>
-int main() { std::puts("qzstampora-cli"); return 0; }
+
+static const char* const kUsage =
+    "usage:\n"
+    "  qzstampora-cli render [-o OUT] [--store FILE --slot N] [--settings FILE] [--set KEY=VALUE]...\n"
+    "                        [--no-crop] [--binarize] [--threshold N]\n"
+    "  qzstampora-cli info FILE [--frame N]\n"
+    "  qzstampora-cli slots --store FILE\n"
+    "  qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]\n"
+    "  qzstampora-cli mosaic IN OUT [--passes N] [--block N] [--ratio N] [--store FILE --slot N]\n"
+    "  qzstampora-cli soften IN OUT [--factor N]\n"
+    "  qzstampora-cli transparency IN OUT [--opacity N]\n"
+    "\n"
+    "render   writes the seal as \"保存图章\" does, without questions; OUT (default seal.png) is\n"
+    "         replaced and its extension chooses the format (png, bmp, jpg, jpeg, gif, tif, tiff).\n"
+    "         Without --store/--settings the design is the one a first start shows.\n"
+    "         --settings FILE loads section \"0\" of that file. KEY is a key of a stored design\n"
+    "         (arc_1, ImgQxd, frame_type1, fw_text3, zywz_5 ...); texts are plain UTF-8, other\n"
+    "         values in their stored form. White margins are cropped unless --no-crop.\n"
+    "info     prints key=value lines: type, width, height, dpi_x, dpi_y, frames, bits, samples.\n"
+    "slots    lists the formats of a format store.\n"
+    "batch    renders one seal per CSV row (header row = keys as for --set), naming each file\n"
+    "         by the row's first column.\n"
+    "\n"
+    "Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.\n";
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == "render")
+        return cmdRender(args);
+    if (command == "info")
+        return cmdInfo(args);
+    if (command == "slots")
+        return cmdSlots(args);
+    if (command == "batch")
+        return cmdBatch(args);
+    std::fprintf(stderr, "qzstampora-cli: unknown command '%s'\n%s", qPrintable(command), kUsage);
+    return 2;
+}

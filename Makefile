@@ -1,0 +1,42 @@
+# 栩岚印坊: `make run` starts the designer, `make test` runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display here; render a seal headless instead: $(BUILD)/qzstampora-cli render -o seal.png"; \
+	else \
+	  $(BUILD)/qzstampora; \
+	fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DQZS_BUILD_BENCH=ON -DQZS_BUILD_TESTS=OFF -DQZS_BUILD_APP=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || true; done
+
+fuzz:
+	@WITH_FUZZ=1 bash scripts/install-deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQZS_BUILD_FUZZ=ON -DQZS_BUILD_TESTS=OFF -DQZS_BUILD_APP=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@echo "Fuzz targets are in build-fuzz/fuzz/; run one with e.g. build-fuzz/fuzz/fuzz_ini -max_total_time=60"
+
+clean:
+	@rm -rf $(BUILD) build-bench build-fuzz

@@ -1,0 +1,64 @@
+#include "seal/Effects.h"
+
+#include <gtest/gtest.h>
+#include <QPainter>
+
+using namespace qzs;
+
+namespace {
+QImage sample()
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.fillRect(5, 5, 20, 10, QColor(255, 0, 0));
+    p.fillRect(20, 12, 10, 10, QColor(30, 120, 200));
+    return img;
+}
+} // namespace
+
+TEST(Effects, DefaultsLeaveEveryPixel)
+{
+    QImage img = sample();
+    const QImage before = img.copy();
+    ApplyEffects(img, EffectSettings{});
+    EXPECT_EQ(img, before);
+}
+
+TEST(Effects, EachSettingChangesWhatItNames)
+{
+    struct Case { const char* name; EffectSettings s; } cases[] = {
+        {"blur", {5, 0, 0, -1, 0}}, {"lightness", {0, 60, 0, -1, 0}}, {"contrast", {0, 0, -300, -1, 0}},
+        {"saturation", {0, 0, 0, -256, 0}}, {"sponge", {0, 0, 0, -1, 4}},
+    };
+    for (const Case& c : cases) {
+        QImage img = sample();
+        ApplyEffects(img, c.s);
+        EXPECT_NE(img, sample()) << c.name;
+        EXPECT_EQ(img.size(), sample().size()) << c.name;
+    }
+}
+
+TEST(Effects, FormulasAtTheirEnds)
+{
+    QImage img = sample();
+    AdjustSaturation(img, -256); // fully grey
+    const QRgb red = img.pixel(6, 6);
+    EXPECT_EQ(qRed(red), qGreen(red));
+    EXPECT_EQ(qGreen(red), qBlue(red));
+
+    img = sample();
+    AdjustLightness(img, 255);
+    EXPECT_EQ(img.pixel(6, 6), qRgb(255, 255, 255));
+
+    img = sample();
+    GaussianBlur(img, 3);
+    // Ink spreads out of the red box; far white stays white.
+    EXPECT_LT(qGreen(img.pixel(4, 8)), 255);
+    EXPECT_EQ(img.pixel(38, 28), qRgb(255, 255, 255));
+
+    QImage a = sample(), b = sample();
+    Sponge(a, 3);
+    Sponge(b, 3);
+    EXPECT_EQ(a, b); // the same design gives the same seal
+}
