@@ -1,0 +1,138 @@
+// The value forms of a stored design read and written through the INI component.
+#include "formats/FormatValues.h"
+#include "formats/ValueEncoding.h"
+#include "Printers.h"
+#include <gtest/gtest.h>
+
+using namespace qzs;
+
+namespace {
+
+TFastIniFile iniFrom(const QByteArray& bytes)
+{
+    TFastIniFile ini;
+    ini.SetBytes(bytes);
+    return ini;
+}
+
+} // namespace
+
+TEST(FormatValues, PlainOrEncodedSection)
+{
+    struct Case {
+        const char* file;
+        bool encoded;
+    };
+    const Case cases[] = {
+        {"", false},                              // the section does not exist
+        {"[5]\r\nname=x\r\n", false},             // neither key
+        {"[5]\r\nfirst=1\r\n", false},
+        {"[5]\r\nfirst=abc\r\n", false},          // not an integer: the default, true
+        {"[5]\r\nfirst=1\r\narc_1=\r\n", false},  // present but empty
+        {"[5]\r\nfirst=0\r\n", true},             // no arc_1 at all: still encoded
+        {"[5]\r\nARC_1=text\r\n", true},
+        {"[5]\r\nfirst=1\r\narc_1=text\r\n", true},
+        {"[5]\r\nfirst=0x0\r\n", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsEncodedSection(iniFrom(c.file), "5"), c.encoded) << c.file;
+}
+
+TEST(FormatValues, StringFlagIsOnOnlyForExactlyOne)
+{
+    const TFastIniFile ini = iniFrom("[s]\r\na=1\r\nb=0\r\nc=01\r\nd=\r\ne= 1 \r\nf=2\r\n");
+    struct Case {
+        const char* key;
+        bool def;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a", false, true}, {"b", true, false},  {"c", true, false}, {"d", true, false},
+        {"e", false, true}, {"f", true, false},  {"absent", true, true}, {"absent", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadStringFlag(ini, "s", c.key, c.def), c.expected) << c.key;
+
+    TFastIniFile out;
+    WriteStringFlag(out, "s", "on", true);
+    WriteStringFlag(out, "s", "off", false);
+    WriteNumericFlag(out, "s", "num", true);
+    EXPECT_EQ(out.Bytes(), QByteArray("[s]\r\non=1\r\noff=0\r\nnum=1\r\n"));
+    EXPECT_TRUE(ReadNumericFlag(out, "s", "num", false));
+}
+
+TEST(FormatValues, PositionChoiceCentreOnlyForZero)
+{
+    const TFastIniFile ini = iniFrom("[s]\r\na=0\r\nb=1\r\nc=\r\nd=00\r\ne=x\r\n");
+    EXPECT_EQ(ReadPositionChoice(ini, "s", "a"), PositionChoice::Centre);
+    EXPECT_EQ(ReadPositionChoice(ini, "s", "absent"), PositionChoice::Centre);
+    for (const char* key : {"b", "c", "d", "e"})
+        EXPECT_EQ(ReadPositionChoice(ini, "s", key), PositionChoice::Custom) << key;
+    EXPECT_EQ(ReadListIndex(ini, "s", "b", 7), 1);
+    EXPECT_EQ(ReadListIndex(ini, "s", "e", 7), 7);
+
+    TFastIniFile out;
+    WritePositionChoice(out, "s", "p", PositionChoice::Custom);
+    EXPECT_EQ(*out.ReadRaw("s", "p"), "1");
+}
+
+TEST(FormatValues, ColoursAreSignedDecimal)
+{
+    TFastIniFile ini;
+    WriteColor(ini, "s", "color", clWindowText);
+    WriteColor(ini, "s", "red", clRed);
+    EXPECT_EQ(ini.Bytes(), QByteArray("[s]\r\ncolor=-16777208\r\nred=255\r\n"));
+    EXPECT_EQ(ReadColor(ini, "s", "color", clBlack), clWindowText);
+    EXPECT_EQ(ReadColor(ini, "s", "red", clBlack), clRed);
+    EXPECT_EQ(ReadColor(ini, "s", "absent", 0x123456), 0x123456u);
+}
+
+TEST(FormatValues, StrictIntegerRaisesTheConversionError)
+{
+    const TFastIniFile ini = iniFrom("[s]\r\ncolor=abc\r\nempty=\r\nhex=0x10\r\nbig=4294967295\r\nok=-7\r\n");
+    struct Case {
+        const char* key;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"color", "'abc' is not a valid integer value"},
+        {"empty", "'' is not a valid integer value"},
+        {"hex", "'0x10' is not a valid integer value"},
+        {"big", "'4294967295' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadStrictInteger(ini, "s", c.key, 0);
+            ADD_FAILURE() << "no error for " << c.key;
+        } catch (const QzError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+    }
+    EXPECT_EQ(ReadStrictInteger(ini, "s", "ok", 0), -7);
+    EXPECT_EQ(ReadStrictInteger(ini, "s", "absent", 42), 42);
+    EXPECT_THROW(ReadColor(ini, "s", "color", clRed), QzError);
+}
+
+TEST(FormatValues, EncodedTextsAndFontsThroughTheStore)
+{
+    TFastIniFile ini;
+    const QString text = QStringLiteral("合同专用章, \"一\";二");
+    WriteEncodedText(ini, "1", "arc_1", text);
+    FontValue font;
+    font.name = QStringLiteral("楷体");
+    font.style = fsBold;
+    font.setSize(22); // a height that follows from the size: the size wins on reading
+    WriteFont(ini, "1", "hxwz_font1", font);
+
+    const TFastIniFile back = iniFrom(ini.Bytes());
+    EXPECT_EQ(ReadEncodedText(back, "1", "arc_1"), text);
+    EXPECT_EQ(ReadEncodedText(back, "1", "arc_2"), QString());
+    FontValue read;
+    ReadFont(back, "1", "hxwz_font1", read);
+    EXPECT_EQ(read, font);
+
+    FontValue untouched = font;
+    ReadFont(back, "1", "absent", untouched);
+    EXPECT_EQ(untouched, font);
+    EXPECT_EQ(ReadEncodedText(iniFrom("[1]\r\narc_1=not hex at all\r\n"), "1", "arc_1"), QString());
+}
