@@ -1,0 +1,203 @@
+#include "elements/ArcLabel.h"
+
+#include "elements/Gbk.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qzs {
+
+void TQzArcLabel::setBounds(int left, int top, int width, int height)
+{
+    m_left = left;
+    m_top = top;
+    setWidth(width);
+    setHeight(height);
+}
+
+void TQzArcLabel::setradius(int v)
+{
+    v = std::max(0, v);
+    if (v != m_radius) {
+        m_radius = v;
+        repaint();
+    }
+}
+
+int TQzArcLabel::normaliseAngle(int v)
+{
+    if (v < 0)
+        v = v % 360 + (v % 360 != 0 ? 360 : 0);
+    while (v > 720)
+        v -= 360;
+    return v;
+}
+
+void TQzArcLabel::setAngleBegin(int v)
+{
+    if (v == m_angleBegin)
+        return;
+    m_angleBegin = normaliseAngle(v);
+    repaint();
+}
+
+void TQzArcLabel::setAngleEnd(int v)
+{
+    if (v == m_angleEnd)
+        return;
+    m_angleEnd = normaliseAngle(v);
+    repaint();
+}
+
+void TQzArcLabel::setWordHeight(int v)
+{
+    if (v == m_wordHeight)
+        return;
+    m_wordHeight = std::clamp(v, 5, 400);
+    repaint();
+}
+
+void TQzArcLabel::setWordWidth(int v)
+{
+    if (v == m_wordWidth)
+        return;
+    m_wordWidth = std::clamp(v, 5, 300);
+    repaint();
+}
+
+void TQzArcLabel::setMandatoryWordSize(bool v)
+{
+    if (v != m_mandatory) {
+        m_mandatory = v;
+        repaint();
+    }
+}
+
+void TQzArcLabel::setReverse(bool v)
+{
+    if (v != m_reverse) {
+        m_reverse = v;
+        repaint();
+    }
+}
+
+void TQzArcLabel::setWordWeight(int v)
+{
+    if (v == m_wordWeight)
+        return;
+    m_wordWeight = std::clamp(v, 0, 15);
+    repaint();
+}
+
+void TQzArcLabel::setWordLeft(int v)
+{
+    if (v != m_wordLeft) {
+        m_wordLeft = v;
+        repaint();
+    }
+}
+
+void TQzArcLabel::setWordTop(int v)
+{
+    if (v != m_wordTop) {
+        m_wordTop = v;
+        repaint();
+    }
+}
+
+LogFont TQzArcLabel::MeasureFont() const
+{
+    LogFont lf = LogFont::fromFontValue(m_font);
+    if (m_mandatory)
+        lf.weight = m_wordWeight * 100;
+    return lf;
+}
+
+LogFont TQzArcLabel::DrawFont(int turn) const
+{
+    LogFont lf = LogFont::fromFontValue(m_font);
+    lf.escapement = turn * 10;
+    if (m_mandatory) {
+        lf.height = m_wordHeight;
+        // a double-byte glyph is about twice the average character width
+        lf.width = IsDoubleByteCaption(m_caption) ? m_wordWidth / 2 : m_wordWidth;
+        lf.weight = m_wordWeight * 100;
+    }
+    return lf;
+}
+
+std::vector<ArcGlyph> TQzArcLabel::Layout()
+{
+    std::vector<ArcGlyph> glyphs;
+    m_charList.clear();
+    if (m_caption.isEmpty())
+        return glyphs;
+    if (m_angleEnd < m_angleBegin)
+        std::swap(m_angleBegin, m_angleEnd);
+    if (m_angleBegin == m_angleEnd)
+        return glyphs;
+
+    const int cx = m_width / 2, cy = m_height / 2;
+    const int rx = m_width / 2 - m_radius, ry = m_height / 2 - m_radius;
+    m_charList = SplitCharacters(m_caption);
+    const auto n = m_charList.size();
+    const int span = m_angleEnd - m_angleBegin;
+    const double step = n >= 2 ? static_cast<double>(span) / static_cast<double>(n - 1) : 0.0;
+    double running = m_reverse ? m_angleEnd : m_angleBegin;
+
+    const GdiFont measure(MeasureFont());
+    constexpr double k = 3.1415926 / 180;
+    constexpr double rad = std::numbers::pi / 180;
+    for (qsizetype i = 0; i < n; ++i) {
+        ArcGlyph g;
+        g.text = m_charList[i];
+        if (n == 1) {
+            g.theta = m_angleBegin + span / 2;
+        } else {
+            g.theta = static_cast<int>(RoundEven(running));
+            running += m_reverse ? -step : step;
+        }
+        g.extent = measure.textExtent(AnsiRoundTrip(g.text));
+        const double hw = g.extent.width() / 2.0, hh = g.extent.height() / 2.0;
+        const double t = g.theta;
+        long long x, y;
+        if (!m_reverse) {
+            x = cx + RoundEven(std::cos((t - 90) * k) * hw) + RoundEven(std::cos(t * k) * rx);
+            y = cy + RoundEven(std::sin((t - 90) * k) * hh) + RoundEven(std::sin(t * k) * ry);
+            g.turn = 270 - g.theta;
+        } else {
+            x = RoundEven(cx + std::cos(t * k) * (rx - g.extent.width()) - std::cos((90 - t) * rad) * hw);
+            y = RoundEven(cy + std::sin(t * k) * (ry - g.extent.height()) + std::sin((90 - t) * rad) * hh);
+            g.turn = 270 - g.theta + 180;
+        }
+        g.reference = QPoint(static_cast<int>(x) + m_wordLeft, static_cast<int>(y) + m_wordTop);
+        glyphs.push_back(g);
+    }
+    return glyphs;
+}
+
+void TQzArcLabel::paint(QPainter& p)
+{
+    if (!m_visible)
+        return;
+    m_autoSize = false;
+    p.save();
+    p.translate(m_left, m_top);
+    p.setClipRect(QRect(0, 0, m_width, m_height), Qt::IntersectClip);
+    if (!m_transparent)
+        p.fillRect(QRect(0, 0, m_width, m_height), ToQColor(m_color));
+    const QColor ink = ToQColor(m_font.color);
+    for (const ArcGlyph& g : Layout()) {
+        const GdiFont f(DrawFont(g.turn));
+        if (m_mandatory && m_wordWeight >= 10)
+            f.strokeText(p, g.reference, g.text, ink, m_wordWeight - 9);
+        else
+            f.drawText(p, g.reference, g.text, ink);
+    }
+    p.restore();
+}
+
+} // namespace qzs

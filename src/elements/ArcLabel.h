@@ -1,0 +1,117 @@
+#pragma once
+// TQzArcLabel: a caption set character by character along an ellipse inscribed in the
+// label, each character turned to stand on the arc.
+#include "elements/FontMapping.h"
+#include "elements/FontValue.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPainter;
+
+namespace qzs {
+
+// One character on the arc: its arc angle, measured size, reference point (top-left of
+// its unturned cell, offsets included) and turn in degrees counter-clockwise.
+struct ArcGlyph {
+    QString text;
+    int theta = 0;
+    QSize extent;
+    QPoint reference;
+    int turn = 0;
+};
+
+class TQzArcLabel {
+public:
+    TQzArcLabel() = default;
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void setLeft(int v) { m_left = v; }
+    void setTop(int v) { m_top = v; }
+    void setWidth(int v) { m_width = std::max(0, v); }
+    void setHeight(int v) { m_height = std::max(0, v); }
+    void setBounds(int left, int top, int width, int height);
+    // Aligned to fill the panel: the bounds become the panel's client area.
+    void setAlignClient(int panelWidth, int panelHeight) { setBounds(0, 0, panelWidth, panelHeight); }
+    bool Visible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+
+    const QString& Caption() const { return m_caption; }
+    void setCaption(const QString& v) { m_caption = v; }
+    const FontValue& Font() const { return m_font; }
+    void setFont(const FontValue& v) { m_font = v; }
+    TColor Color() const { return m_color; }
+    void setColor(TColor v) { m_color = v; }
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool v) { m_transparent = v; }
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool v) { m_autoSize = v; }
+
+    int radius() const { return m_radius; }
+    void setradius(int v);
+    void setRadius(int v) { setradius(v); }
+    int AngleBegin() const { return m_angleBegin; }
+    void setAngleBegin(int v);
+    int AngleEnd() const { return m_angleEnd; }
+    void setAngleEnd(int v);
+    int WordHeight() const { return m_wordHeight; }
+    void setWordHeight(int v);
+    int WordWidth() const { return m_wordWidth; }
+    void setWordWidth(int v);
+    bool MandatoryWordSize() const { return m_mandatory; }
+    void setMandatoryWordSize(bool v);
+    bool Reverse() const { return m_reverse; }
+    void setReverse(bool v);
+    int WordWeight() const { return m_wordWeight; }
+    void setWordWeight(int v);
+    int WordLeft() const { return m_wordLeft; }
+    void setWordLeft(int v);
+    int WordTop() const { return m_wordTop; }
+    void setWordTop(int v);
+
+    int RepaintCount() const { return m_repaints; }
+    const QStringList& CharList() const { return m_charList; }
+
+    // Puts begin and end in order (the swap is kept) and places every character.
+    std::vector<ArcGlyph> Layout();
+
+    // The font a character is measured with, and the one it is drawn with.
+    LogFont MeasureFont() const;
+    LogFont DrawFont(int turn) const;
+
+    void paint(QPainter& p);
+
+private:
+    static int normaliseAngle(int v);
+    void repaint() { ++m_repaints; }
+
+    int m_left = 0, m_top = 0, m_width = 65, m_height = 17;
+    bool m_visible = true;
+    QString m_caption;
+    FontValue m_font;
+    TColor m_color = 0xFF00000F; // button face
+    bool m_transparent = true;
+    bool m_autoSize = false;
+
+    int m_radius = 0;
+    int m_angleBegin = 180;
+    int m_angleEnd = 360;
+    int m_wordHeight = 16;
+    int m_wordWidth = 16;
+    bool m_mandatory = false;
+    bool m_reverse = false;
+    int m_wordWeight = 7;
+    int m_wordLeft = 0;
+    int m_wordTop = 0;
+
+    QStringList m_charList;
+    int m_repaints = 0;
+};
+
+} // namespace qzs

@@ -1,0 +1,176 @@
+#include "elements/Gbk.h"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+
+namespace qzs {
+
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+// The whole BMP is encoded once; per-unit look-ups are then table reads.
+struct UnitTable {
+    std::array<std::uint8_t, 65536> length{};
+    std::array<std::uint8_t, 65536> lead{};
+    std::array<std::uint8_t, 65536> trail{};
+
+    UnitTable()
+    {
+        Iconv cd("GBK", "UTF-16LE");
+        for (int u = 0; u < 65536; ++u) {
+            length[u] = 0;
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            if (u < 0x80) {
+                length[u] = 1;
+                lead[u] = static_cast<std::uint8_t>(u);
+                continue;
+            }
+            if (!cd.valid())
+                continue;
+            char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+            char out[8];
+            char* pin = in;
+            char* pout = out;
+            size_t inLeft = 2, outLeft = sizeof out;
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd.get(), &pin, &inLeft, &pout, &outLeft) == static_cast<size_t>(-1))
+                continue;
+            const size_t n = sizeof out - outLeft;
+            if (n == 1 || n == 2) {
+                length[u] = static_cast<std::uint8_t>(n);
+                lead[u] = static_cast<std::uint8_t>(out[0]);
+                trail[u] = n == 2 ? static_cast<std::uint8_t>(out[1]) : 0;
+            }
+        }
+    }
+};
+
+const UnitTable& table()
+{
+    static const UnitTable t;
+    return t;
+}
+
+} // namespace
+
+QByteArray UnitToAnsi(QChar unit)
+{
+    const auto& t = table();
+    const char16_t u = unit.unicode();
+    switch (t.length[u]) {
+    case 1:
+        return QByteArray(1, static_cast<char>(t.lead[u]));
+    case 2: {
+        QByteArray b(2, '\0');
+        b[0] = static_cast<char>(t.lead[u]);
+        b[1] = static_cast<char>(t.trail[u]);
+        return b;
+    }
+    default:
+        return QByteArrayLiteral("?");
+    }
+}
+
+QByteArray ToAnsi(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text)
+        out += UnitToAnsi(c);
+    return out;
+}
+
+QString FromAnsi(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    Iconv cd("UTF-16LE", "GBK");
+    int i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += QChar(b);
+            ++i;
+            continue;
+        }
+        // A lead byte takes its trail byte with it; GBK has no longer sequences.
+        const int n = (i + 1 < bytes.size()) ? 2 : 1;
+        char in[2] = {bytes[i], n == 2 ? bytes[i + 1] : '\0'};
+        char16_t outBuf[2];
+        char* pin = in;
+        char* pout = reinterpret_cast<char*>(outBuf);
+        size_t inLeft = static_cast<size_t>(n), outLeft = sizeof outBuf;
+        if (cd.valid()) {
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd.get(), &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1)
+                && outLeft == 2) {
+                out += QChar(outBuf[0]);
+                i += n;
+                continue;
+            }
+        }
+        out += QLatin1Char('?');
+        ++i;
+    }
+    return out;
+}
+
+QString AnsiRoundTrip(const QString& text)
+{
+    QString out = text;
+    const auto& t = table();
+    for (QChar& c : out)
+        if (t.length[c.unicode()] == 0)
+            c = QLatin1Char('?');
+    return out;
+}
+
+bool IsDoubleByteCaption(const QString& caption)
+{
+    return ToAnsi(caption).size() > caption.size();
+}
+
+QStringList SplitCharacters(const QString& text)
+{
+    QStringList list;
+    const QByteArray question = QByteArrayLiteral("?");
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QByteArray a = UnitToAnsi(text[i]);
+        if (a.size() == 2 || a != question) {
+            list << QString(text[i]);
+            ++i;
+        } else if (i == text.size() - 1) {
+            list << QString(text[i]);
+            ++i;
+        } else if (UnitToAnsi(text[i + 1]) == question) {
+            // a surrogate pair (or two question marks) is one character
+            list << text.mid(i, 2);
+            i += 2;
+        } else {
+            list << QString(text[i]);
+            ++i;
+        }
+    }
+    return list;
+}
+
+} // namespace qzs

@@ -1,0 +1,116 @@
+#pragma once
+// TQzLabelEx: a caption drawn as one straight line, optionally turned by any angle,
+// with a forced character size, weight and spacing, hard-edged or anti-aliased.
+#include "elements/FontMapping.h"
+#include "elements/FontValue.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+namespace qzs {
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+class TQzLabelEx {
+public:
+    TQzLabelEx() = default;
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void setLeft(int v) { m_left = v; }
+    void setTop(int v) { m_top = v; }
+    void setWidth(int v) { m_width = std::max(0, v); }
+    void setHeight(int v) { m_height = std::max(0, v); }
+    void setBounds(int left, int top, int width, int height);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool v) { m_enabled = v; }
+
+    const QString& Caption() const { return m_caption; }
+    void setCaption(const QString& v) { m_caption = v; }
+    const FontValue& Font() const { return m_font; }
+    void setFont(const FontValue& v) { m_font = v; }
+    TColor Color() const { return m_color; }
+    void setColor(TColor v) { m_color = v; }
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool v) { m_transparent = v; }
+    bool AutoSize() const { return m_autoSize; }
+    // Switching automatic sizing on sizes the label at once.
+    void setAutoSize(bool v);
+    TAlign Align() const { return m_align; }
+    void setAlign(TAlign v) { m_align = v; }
+    // Aligned to fill its parent: the bounds become the parent's client area.
+    void setAlignClient(int parentWidth, int parentHeight);
+
+    bool UseGdiplus() const { return m_useGdiplus; }
+    void setUseGdiplus(bool v);
+    int Rotation() const { return m_rotation; }
+    void setRotation(int v);
+    int WordHeight() const { return m_wordHeight; }
+    void setWordHeight(int v);
+    int WordWidth() const { return m_wordWidth; }
+    void setWordWidth(int v);
+    int WordInterval() const { return m_wordInterval; }
+    void setWordInterval(int v);
+    bool MandatoryWordSize() const { return m_mandatory; }
+    void setMandatoryWordSize(bool v);
+    int WordWeight() const { return m_wordWeight; }
+    void setWordWeight(int v);
+
+    int RepaintCount() const { return m_repaints; }
+
+    // The layout step of a paint: text origin and, with automatic sizing, the size.
+    void Layout();
+    QPoint TextOrigin() const { return m_textOrigin; }
+
+    // Cells of the characters in the anti-aliased renderer under a forced size, in the
+    // label's unturned coordinates.
+    std::vector<QRect> CharacterCells() const;
+
+    // The logical fonts of the drawing steps.
+    LogFont LayoutFont() const;
+    LogFont GdiFontDescription() const;
+    LogFont GdiplusFontDescription() const;
+
+    // Draws the label at its position (panel coordinates), clipped to its bounds.
+    void paint(QPainter& p);
+
+private:
+    bool plain() const { return !m_useGdiplus && m_rotation == 0 && !m_mandatory; }
+    LogFont forcedDescription(int escapement, int width) const;
+    void plainAutoSize();
+    void paintPlain(QPainter& p);
+    void paintGdi(QPainter& p);
+    void paintGdiplus(QPainter& p);
+    void repaint() { ++m_repaints; }
+
+    int m_left = 0, m_top = 0, m_width = 65, m_height = 17;
+    bool m_visible = true;
+    bool m_enabled = true;
+    QString m_caption;
+    FontValue m_font;
+    TColor m_color = clBtnFace;
+    bool m_transparent = true;
+    bool m_autoSize = true;
+    TAlign m_align = alNone;
+
+    bool m_useGdiplus = true;
+    int m_rotation = 0;
+    int m_wordHeight = 16;
+    int m_wordWidth = 16;
+    int m_wordInterval = 1;
+    bool m_mandatory = false;
+    int m_wordWeight = 7;
+
+    QPoint m_textOrigin;
+    int m_repaints = 0;
+};
+
+} // namespace qzs
