@@ -1,0 +1,151 @@
+// JPEG reading on libjpeg(-turbo), from memory, with the JFIF density.
+#include <cmath>
+#include "raster/ImageCodecs.h"
+#include "raster/JpegCommon.h"
+#include "raster/RasterCommon.h"
+
+namespace qzs::codec {
+
+namespace {
+
+// Progressive files can carry endless scans; real ones have a few dozen.
+constexpr int kMaxScans = 500;
+
+void Progress(j_common_ptr cinfo)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans)
+        (*cinfo->err->error_exit)(cinfo);
+}
+
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    JpegError err{};
+    jpeg_progress_mgr progress{};
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+};
+
+bool ReadHeader(Decompressor* d, const QByteArray* data)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_create_decompress(&d->cinfo);
+    d->progress.progress_monitor = Progress;
+    d->cinfo.progress = &d->progress;
+    jpeg_mem_src(&d->cinfo, reinterpret_cast<const unsigned char*>(data->constData()),
+                 static_cast<unsigned long>(data->size()));
+    jpeg_read_header(&d->cinfo, TRUE);
+    return true;
+}
+
+bool ReadPixels(Decompressor* d, QImage* image, bool cmyk)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&d->cinfo);
+    if (int(d->cinfo.output_width) != image->width() || int(d->cinfo.output_height) != image->height()
+        || d->cinfo.output_components != 4)
+        (*d->cinfo.err->error_exit)(reinterpret_cast<j_common_ptr>(&d->cinfo));
+    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+        JSAMPROW row = image->scanLine(int(d->cinfo.output_scanline));
+        jpeg_read_scanlines(&d->cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&d->cinfo);
+    return true;
+}
+
+// JFIF density in dots per inch: 0 when the file gives only an aspect ratio.
+void Density(const jpeg_decompress_struct& c, bool reported, int& x, int& y)
+{
+    x = y = 0;
+    if (!c.saw_JFIF_marker)
+        return;
+    switch (c.density_unit) {
+    case 0:
+        // A bare aspect ratio; the parameter report passes it on as it stands.
+        if (reported) {
+            x = c.X_density;
+            y = c.Y_density;
+        }
+        break;
+    case 1:
+        x = c.X_density;
+        y = c.Y_density;
+        break;
+    case 2: // dots per centimetre
+        x = int(std::lround(c.X_density * 2.54));
+        y = int(std::lround(c.Y_density * 2.54));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+ImageParams ProbeJpeg(const QByteArray& data)
+{
+    Decompressor d;
+    InstallJpegErrorHandler(reinterpret_cast<jpeg_common_struct*>(&d.cinfo), &d.err);
+    if (!ReadHeader(&d, &data))
+        throw Failure(d.err.message);
+    ImageParams p;
+    p.type = ImageFileType::Jpeg;
+    p.width = int(d.cinfo.image_width);
+    p.height = int(d.cinfo.image_height);
+    p.bitsPerSample = d.cinfo.data_precision;
+    p.samplesPerPixel = d.cinfo.num_components;
+    Density(d.cinfo, true, p.dpiX, p.dpiY);
+    p.imageCount = 1;
+    if (!ImageSizeAllowed(p.width, p.height))
+        throw Failure("image too large");
+    return p;
+}
+
+Frame DecodeJpeg(const QByteArray& data)
+{
+    Decompressor d;
+    InstallJpegErrorHandler(reinterpret_cast<jpeg_common_struct*>(&d.cinfo), &d.err);
+    if (!ReadHeader(&d, &data))
+        throw Failure(d.err.message);
+    const int w = int(d.cinfo.image_width);
+    const int h = int(d.cinfo.image_height);
+    if (!ImageSizeAllowed(w, h))
+        throw Failure("image too large");
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    Frame f;
+    f.image = QImage(w, h, QImage::Format_ARGB32);
+    if (f.image.isNull())
+        throw Failure("out of memory");
+    if (!ReadPixels(&d, &f.image, cmyk))
+        throw Failure(d.err.message);
+    // A file that ends early decodes with grey filler; that is a broken file.
+    if (d.err.hitEof)
+        throw Failure("premature end of JPEG data");
+    if (cmyk) {
+        // Adobe writes CMYK inverted; that is what is met in practice.
+        const bool inverted = d.cinfo.saw_Adobe_marker;
+        for (int y = 0; y < h; ++y) {
+            uchar* p = f.image.scanLine(y);
+            QRgb* out = reinterpret_cast<QRgb*>(p);
+            for (int x = 0; x < w; ++x) {
+                int c = p[x * 4], m = p[x * 4 + 1], yy = p[x * 4 + 2], k = p[x * 4 + 3];
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    yy = 255 - yy;
+                    k = 255 - k;
+                }
+                out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+            }
+        }
+    }
+    int dx = 0, dy = 0;
+    Density(d.cinfo, false, dx, dy);
+    f.dpiX = dx;
+    f.dpiY = dy;
+    return f;
+}
+
+} // namespace qzs::codec

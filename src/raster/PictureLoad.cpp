@@ -1,0 +1,182 @@
+#include "raster/PictureLoad.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include "raster/BitmapOps.h"
+#include "raster/RasterCommon.h"
+
+namespace qzs {
+
+namespace {
+
+QByteArray ReadPicture(const QString& fileName, const QString& failMessage)
+{
+    return ReadWholeFile(fileName, failMessage);
+}
+
+QImage OverWhite(const QImage& image)
+{
+    QImage out = NewWhiteBitmap(image.width(), image.height());
+    if (!out.isNull()) {
+        QPainter p(&out);
+        p.drawImage(QPoint(0, 0), image);
+    }
+    return out;
+}
+
+} // namespace
+
+ImageParams ReadImageParams(const QString& fileName, int frame)
+{
+    const QString fail = QStringLiteral("图像信息获取失败!") + fileName;
+    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像信息获取失败!"));
+    ImageParams p;
+    try {
+        p = codec::Probe(data, frame);
+    } catch (const codec::Failure&) {
+        throw QzError(fail);
+    }
+    if (p.type == ImageFileType::Unknown)
+        throw QzError(fail);
+    return p;
+}
+
+float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
+{
+    bitmap = QImage();
+    const QByteArray data = ReadPicture(fileName, QStringLiteral("获取图像参数失败!"));
+    ImageParams params;
+    try {
+        params = codec::Probe(data, 0);
+    } catch (const codec::Failure&) {
+        throw QzError(QStringLiteral("获取图像参数失败!") + fileName);
+    }
+    if (params.type == ImageFileType::Unknown)
+        throw QzError(QStringLiteral("未知的图片类型!") + fileName);
+    if (frameIndex < 0)
+        throw QzError(QStringLiteral("文件中图片序号不能小于0\r\n") + fileName);
+    if (frameIndex >= params.imageCount)
+        throw QzError(QStringLiteral("文件中图片序号不能大于或等于") + QString::number(params.imageCount)
+                      + QStringLiteral("\r\n") + fileName);
+    if (frameIndex > 0) {
+        try {
+            params = codec::Probe(data, frameIndex);
+        } catch (const codec::Failure&) {
+            throw QzError(QStringLiteral("获取图像参数失败!") + fileName);
+        }
+    }
+    const bool mono = params.bitsPerSample == 1 && params.samplesPerPixel == 1;
+    codec::Frame frame;
+    try {
+        frame = codec::Decode(data, frameIndex);
+    } catch (const codec::Failure&) {
+        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+    }
+    QImage canvas = OverWhite(frame.image);
+    bitmap = mono ? canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : canvas;
+    double dpi = frame.dpiX > 0 ? frame.dpiX : frame.dpiY;
+    if (dpi <= 0)
+        dpi = ScreenPixelsPerInch();
+    return float(dpi);
+}
+
+float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format format)
+{
+    const float dpi = LoadPictureFrame(fileName, bitmap, 0);
+    bitmap = format == QImage::Format_RGB32 ? To24Bit(bitmap) : bitmap.convertToFormat(format);
+    return dpi;
+}
+
+void LoadPictureGdiplus(const QString& fileName, QImage& bitmap)
+{
+    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    try {
+        bitmap = OverWhite(codec::Decode(data, 0).image);
+    } catch (const codec::Failure&) {
+        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+    }
+}
+
+void LoadGifFile(const QString& fileName, QImage& bitmap)
+{
+    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    codec::Frame frame;
+    try {
+        if (codec::DetectType(data) != ImageFileType::Gif)
+            throw codec::Failure("not a GIF file");
+        frame = codec::DecodeGif(data, 0);
+    } catch (const codec::Failure&) {
+        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+    }
+    DrawGraphicToBitmap(frame.image, bitmap);
+}
+
+TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
+{
+    const ImageParams p = ReadImageParams(fileName, frameIndex);
+    if (frameIndex < 0 || frameIndex >= p.imageCount)
+        throw QzError(QStringLiteral("图像信息获取失败!") + fileName);
+    const int screen = ScreenPixelsPerInch();
+    TImageInfo info;
+    info.width = p.width;
+    info.height = p.height;
+    info.dpiX = p.dpiX > 0 ? p.dpiX : p.dpiY > 0 ? p.dpiY : screen;
+    info.dpiY = p.dpiY > 0 ? p.dpiY : p.dpiX > 0 ? p.dpiX : screen;
+    if (p.type == ImageFileType::Jpeg && info.dpiY <= 2) {
+        // 1 x 1 is usually a bare aspect ratio; only a full decode tells a real
+        // density (in inches or centimetres) from none.
+        try {
+            const codec::Frame f = codec::DecodeJpeg(ReadPicture(fileName, QStringLiteral("图像信息获取失败!")));
+            const int dpi = f.dpiX > 0 ? int(f.dpiX) : screen;
+            info.dpiX = info.dpiY = dpi;
+        } catch (const codec::Failure&) {
+            throw QzError(QStringLiteral("图像信息获取失败!") + fileName);
+        }
+    }
+    return info;
+}
+
+int GetImageDpi(const QString& fileName, int frameIndex)
+{
+    return GetImageInfo(fileName, frameIndex).dpiX;
+}
+
+int CountImagesInFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        throw QzError(QStringLiteral("文件不存在!") + fileName);
+    QString kept;
+    int count = 0;
+    try {
+        count = ReadImageParams(fileName, 0).imageCount;
+    } catch (const QzError& e) {
+        kept = e.message();
+    }
+    if (count >= 1)
+        return count;
+    throw QzError(QStringLiteral("文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + fileName);
+}
+
+TDialogFilter SetPictureDialogFilter(const QString& extensions, const QString& defaultExt)
+{
+    TDialogFilter result;
+    QStringList patterns;
+    for (const QString& part : QString(extensions).replace(',', ';').split(';'))
+        if (!part.trimmed().isEmpty())
+            patterns << part.trimmed();
+    if (patterns.isEmpty())
+        return result;
+    const QString joined = patterns.join(';');
+    result.filter = QStringLiteral("所有支持类型(") + joined + QStringLiteral(")|") + joined;
+    for (const QString& p : patterns)
+        result.filter += '|' + p + '|' + p;
+    const QString& first = patterns.first();
+    const qsizetype dot = first.indexOf('.');
+    result.defaultExt = dot >= 0 ? first.mid(dot + 1) : QString();
+    if (!defaultExt.isEmpty())
+        result.defaultExt = defaultExt;
+    return result;
+}
+
+} // namespace qzs
