@@ -117,7 +117,11 @@ GdiFont::GdiFont(const LogFont& lf) : m_lf(lf)
 {
     const QStringList families = MapFontFace(lf.face);
     double cellPerEm = 1.0, ascentPerEm = 220.0 / 256, avgPerEm = 0.5;
-    if (!findGroup(lf.face) && families.size() > kSerif.size()) {
+    if (const FaceGroup* g = findGroup(lf.face)) {
+        cellPerEm = g->cellPerEm;
+        ascentPerEm = g->ascentPerEm;
+        avgPerEm = g->avgPerEm;
+    } else if (families.size() > kSerif.size()) {
         // an installed face of its own: take its real proportions
         QFont probe(families.first());
         probe.setPixelSize(100);

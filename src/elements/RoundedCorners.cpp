@@ -9,7 +9,7 @@ namespace {
 
 void joinTo(QPainterPath& path, QPointF p)
 {
-    if (path.elementCount() == 0)
+    if (path.isEmpty())
         path.moveTo(p);
     else if (path.currentPosition() != p)
         path.lineTo(p);
@@ -47,7 +47,7 @@ void TCornersArc::AddToPath(QPainterPath& path) const
     }
     const QRectF box(X, Y, Width, Height);
     // Qt counts angles counter-clockwise on the screen
-    if (path.elementCount() == 0)
+    if (path.isEmpty())
         path.arcMoveTo(box, -StartAngle);
     path.arcTo(box, -StartAngle, -SweepAngle);
 }
@@ -140,9 +140,9 @@ QPainterPath RoundRectPath(float x, float y, float w, float h, float r)
 {
     TCorners corners({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}, r);
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
     corners.BuildPath(path);
     path.closeSubpath();
+    path.setFillRule(Qt::OddEvenFill);
     return path;
 }
 

@@ -325,9 +325,9 @@ void TShapeEx::paintGdiplus(QPainter& p, const TShapeBox& b)
         for (const QPointF& q : pts)
             m_vertices.push_back(q.toPoint());
         QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
         path.addPolygon(QPolygonF(QList<QPointF>(pts)));
         path.closeSubpath();
+        path.setFillRule(Qt::OddEvenFill);
         p.strokePath(path, pen);
         if (filled)
             p.fillPath(path, fill);
