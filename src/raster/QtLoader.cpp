@@ -131,6 +131,17 @@ ImageParams ProbeBmp(const QByteArray& data)
 Frame DecodeBmp(const QByteArray& data)
 {
     const ImageParams p = ProbeBmp(data);
+    // Qt fills missing rows silently; an uncompressed bitmap must hold them all.
+    const quint32 headerSize = Le32(data, 14);
+    if (headerSize >= 40) {
+        const quint32 compression = Le32(data, 30);
+        const int bits = Le16(data, 28);
+        if (compression == 0 || compression == 3) {
+            const qint64 stride = ((qint64(p.width) * bits + 31) / 32) * 4;
+            if (qint64(Le32(data, 10)) + stride * p.height > data.size())
+                throw Failure("truncated BMP pixel data");
+        }
+    }
     Frame f;
     f.image = ReadWithQt(data, "bmp", 0, p.width, p.height);
     f.dpiX = p.dpiX;
