@@ -185,7 +185,7 @@ int main(int argc, char** argv)
         }
 
     // Forced size, spacing and weight.
-    caption(p, 700, 1215, "MandatoryWordSize: GDI+ cells 20+2; GDI weight 7 / 12; arc weight 15");
+    caption(p, 700, 1215, "MandatoryWordSize: GDI+ cells 24+2; GDI weight 7 / 12; arc 楷体 weight 11, 隶书 reversed");
     for (int i = 0; i < 3; ++i) {
         TQzLabelEx l;
         l.setFont(FontValue::pixels(QStringLiteral("宋体"), 18));
@@ -207,9 +207,9 @@ int main(int argc, char** argv)
         arc.setFont(FontValue::pixels(QStringLiteral("楷体"), 20));
         arc.setCaption(QStringLiteral("楷体加粗弧形文字"));
         arc.setMandatoryWordSize(true);
-        arc.setWordWeight(15);
-        arc.setWordHeight(22);
-        arc.setWordWidth(20);
+        arc.setWordWeight(11);
+        arc.setWordHeight(26);
+        arc.setWordWidth(24);
         arc.setradius(4);
         arc.paint(p);
         TQzArcLabel arc2;

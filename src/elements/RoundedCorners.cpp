@@ -7,11 +7,16 @@ namespace qzs {
 
 namespace {
 
+// Pieces that meet within rounding noise join without a joining segment: a segment of
+// almost no length gets a wild direction and a miter spike when stroked.
 void joinTo(QPainterPath& path, QPointF p)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         path.moveTo(p);
-    else if (path.currentPosition() != p)
+        return;
+    }
+    const QPointF d = path.currentPosition() - p;
+    if (std::abs(d.x()) > 0.01 || std::abs(d.y()) > 0.01)
         path.lineTo(p);
 }
 
@@ -47,9 +52,20 @@ void TCornersArc::AddToPath(QPainterPath& path) const
     }
     const QRectF box(X, Y, Width, Height);
     // Qt counts angles counter-clockwise on the screen
-    if (path.isEmpty())
-        path.arcMoveTo(box, -StartAngle);
-    path.arcTo(box, -StartAngle, -SweepAngle);
+    QPainterPath arc;
+    arc.arcMoveTo(box, -StartAngle);
+    arc.arcTo(box, -StartAngle, -SweepAngle);
+    for (int i = 0; i < arc.elementCount(); ++i) {
+        const QPainterPath::Element e = arc.elementAt(i);
+        if (e.isMoveTo()) {
+            joinTo(path, e);
+        } else if (e.isLineTo()) {
+            joinTo(path, e);
+        } else if (e.isCurveTo() && i + 2 < arc.elementCount()) {
+            path.cubicTo(e, arc.elementAt(i + 1), arc.elementAt(i + 2));
+            i += 2;
+        }
+    }
 }
 
 TCorners::TCorners(const TPoints& points, float radius) : Points(points), Radius(radius)
@@ -141,6 +157,13 @@ QPainterPath RoundRectPath(float x, float y, float w, float h, float r)
     TCorners corners({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}, r);
     QPainterPath path;
     corners.BuildPath(path);
+    // the last arc ends within rounding noise of the start: close there exactly
+    const int last = path.elementCount() - 1;
+    if (last > 0) {
+        const QPointF start = path.elementAt(0), end = path.elementAt(last);
+        if (std::abs(end.x() - start.x()) <= 0.01 && std::abs(end.y() - start.y()) <= 0.01)
+            path.setElementPositionAt(last, start.x(), start.y());
+    }
     path.closeSubpath();
     path.setFillRule(Qt::OddEvenFill);
     return path;

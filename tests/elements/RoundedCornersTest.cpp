@@ -84,3 +84,16 @@ TEST(RoundedCorners, RoundRectPathOfNoRadiusIsTheRectangle)
     EXPECT_NEAR(path.boundingRect().height(), 10, 1e-3);
     EXPECT_TRUE(path.contains(QPointF(2.5, 3.5)));
 }
+
+TEST(RoundedCorners, PiecesJoinWithoutSlivers)
+{
+    // a joining segment of almost no length strokes as a miter spike
+    const QPainterPath path = RoundRectPath(1, 1, 72, 57, 14);
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const auto e = path.elementAt(i);
+        if (!e.isLineTo())
+            continue;
+        const QPointF d = QPointF(e) - QPointF(path.elementAt(i - 1));
+        EXPECT_TRUE(d.manhattanLength() == 0 || d.manhattanLength() > 0.01) << i;
+    }
+}
