@@ -1,2 +1,66 @@
+// Program entry: one instance per user, the main window, and the error report for
+// anything a handler lets escape.
+#include "app/ErrorReport.h"
+#include "app/SingleInstance.h"
+#include "app/Tf_main.h"
+
 #include <QApplication>
-int main(int argc, char** argv) { QApplication app(argc, argv); return 0; }
+#include <QStringList>
+#include <QTimer>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+class QzApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    // Last line of defence: handlers report their own errors through qzs::guarded, but an
+    // exception must never unwind through the event loop.
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            qzs::ReportCurrentException();
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QzApplication app(argc, argv);
+    QApplication::setApplicationName("QzStampora");
+    QApplication::setOrganizationName("rerare");
+    QApplication::setApplicationDisplayName(QString::fromUtf8(qzs::AppTitle));
+    // The stored texts draw their keys from the random generator.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    qzs::SingleInstance instance;
+    if (!instance.tryAcquire())
+        return 0; // another instance runs: end silently
+
+    std::unique_ptr<qzs::Tf_main> window;
+    try {
+        window = std::make_unique<qzs::Tf_main>();
+    } catch (...) {
+        return 1; // no window to serve
+    }
+
+    // Debug aid: --screenshot FILE saves the window once start-up has run, then quits.
+    const QStringList args = QApplication::arguments();
+    const int shot = args.indexOf("--screenshot");
+    window->show();
+    if (shot >= 0 && shot + 1 < args.size()) {
+        const QString file = args[shot + 1];
+        QTimer::singleShot(800, window.get(), [&window, file] {
+            window->grab().save(file);
+            QApplication::quit();
+        });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,70 @@
+#include "app/DesktopShortcut.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace qzs {
+namespace {
+
+// Exec= quoting of the desktop entry format: quote, and escape the reserved characters
+// inside the quotes (the backslash doubles once more for the string value).
+QString quoteExec(const QString& path)
+{
+    QString q;
+    for (QChar c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            q += '\\';
+        q += c;
+    }
+    q.replace("\\", "\\\\");
+    return '"' + q + '"';
+}
+
+QString escapeValue(const QString& v)
+{
+    QString e = v;
+    e.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r").replace("\t", "\\t");
+    return e;
+}
+
+} // namespace
+
+bool CreateDesktopShortcutIn(const QString& folder, const QString& programFile, const QString& name)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const QString file = QDir(folder).filePath(name + ".desktop");
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+        return true;
+    const QFileInfo program(programFile);
+    const QByteArray body = QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Version=1.0\n"
+        "Name=%1\n"
+        "Exec=%2\n"
+        "Path=%3\n"
+        "Terminal=false\n")
+        .arg(escapeValue(name), quoteExec(program.absoluteFilePath()),
+             escapeValue(program.absolutePath()))
+        .toUtf8();
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(body);
+    if (!out.commit())
+        return false;
+    // Desktops launch only launchers marked executable.
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
+    return true;
+}
+
+bool CreateDesktopShortcut(const QString& programFile, const QString& name)
+{
+    return CreateDesktopShortcutIn(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                   programFile, name);
+}
+
+} // namespace qzs

@@ -1,0 +1,26 @@
+#include "app/ImageView.h"
+
+#include <QPainter>
+
+namespace qzs {
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageView::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (!m_image.isNull())
+        p.drawImage(rect(), m_image);
+}
+
+} // namespace qzs

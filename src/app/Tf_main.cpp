@@ -1,0 +1,212 @@
+// The main window's lifecycle: creation, showing, the start-up tick, closing, resizing.
+#include "app/Tf_main.h"
+
+#include "app/DesktopShortcut.h"
+#include "app/ErrorReport.h"
+#include "app/ImageView.h"
+#include "seal/Folders.h"
+#include "seal/Units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace qzs {
+
+Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent)
+    : QMainWindow(parent), m_hooks(std::move(hooks))
+{
+    setObjectName("f_main");
+    resize(1066, 630);
+    QFont f;
+    f.setFamilies({"宋体", "Noto Serif CJK SC", "AR PL UMing CN"});
+    f.setPixelSize(13);
+    setFont(f);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName("Timer1");
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(1);
+    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+
+    buildMenus();
+    buildLayout();
+    loadControlsFromDesign();
+    UpdateUnitLabels();
+    SizePanel();
+    FormCreate();
+}
+
+Tf_main::~Tf_main() = default;
+
+QString Tf_main::statusIdleText()
+{
+    return QStringLiteral("栩岚印坊: 在右侧设置印章参数,左侧即时预览;文件菜单保存图章或保存为格式。");
+}
+
+void Tf_main::FormCreate()
+{
+    try {
+        ForceFolder(DataFolder());
+    } catch (...) {
+        // The window is still created; reading and writing the INI files then fail on their own.
+        ReportCurrentException();
+        return;
+    }
+    m_ePath->setText(ExeFolder());
+    if (m_hooks.readSettings)
+        guarded(m_hooks.readSettings);
+    busy = false;
+}
+
+void Tf_main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        guarded([this] { FormShow(); });
+    }
+}
+
+void Tf_main::FormShow()
+{
+    binarizedSave = false;
+    setWindowTitle(QString::fromUtf8(AppTitle));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(AppTitle));
+    skipSettings = false;
+    for (QTabWidget* pc : {m_pgc1, m_pageControl2, m_pgc2, m_pageControl4, m_pageControl5, m_pageControl6})
+        pc->setCurrentIndex(0);
+    m_timer1->stop();
+    m_timer1->start();
+}
+
+void Tf_main::Timer1Timer()
+{
+    m_timer1->stop();
+    m_pgc1->setTabVisible(m_pgc1->indexOf(m_sampleTab), false);
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+
+    // Open-picture dialog filter and the 99 free texts come from the core.
+    if (m_hooks.startupPrepare)
+        guarded(m_hooks.startupPrepare);
+    m_lst1->clear();
+    for (int i = 1; i <= FreeTextCount; ++i)
+        m_lst1->addItem("文字" + QString::number(i));
+    {
+        const QSignalBlocker block(m_lst1); // selecting the first entry loads nothing
+        m_lst1->setCurrentRow(0);
+    }
+
+    m_pnl1->setText(statusIdleText());
+    if (action("N30")->isChecked())
+        CreateDesktopShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("栩岚印坊"));
+
+    startupComplete = true;
+    // LoadFormat("0"): the design of the last run, or the defaults.
+    if (m_hooks.loadLastDesign)
+        guarded(m_hooks.loadLastDesign);
+    QCoreApplication::processEvents();
+    UpdateUnitLabels();
+    SizePanel();
+    // The first generation, through the generate button.
+    btn_InputClick();
+}
+
+void Tf_main::closeEvent(QCloseEvent* event)
+{
+    // Storing may fail; the free texts are released all the same.
+    if (!skipSettings && m_hooks.storeSettings)
+        guarded(m_hooks.storeSettings);
+    if (m_hooks.release)
+        guarded(m_hooks.release);
+    QCoreApplication::processEvents();
+    event->accept();
+}
+
+void Tf_main::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    guarded([this] { SizePanel(); });
+}
+
+bool Tf_main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ePath && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { E_pathDblClick(); });
+        return true;
+    }
+    if (watched->objectName() == QLatin1String("lbl6") && event->type() == QEvent::MouseButtonRelease) {
+        guarded([this] { lbl6Click(); });
+        return true;
+    }
+    if (watched == m_pnl2 && event->type() == QEvent::Resize)
+        guarded([this] { SizePanel(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tf_main::E_pathDblClick()
+{
+    m_ePath->selectAll();
+    const QString folder = m_ePath->text();
+    QGuiApplication::clipboard()->setText(folder);
+    if (!folder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void Tf_main::lbl6Click()
+{
+    if (auto* e = control<QLineEdit>("e_hxwz1")) {
+        e->setFocus();
+        e->selectAll();
+    }
+}
+
+void Tf_main::N30Click()
+{
+    // The action toggles its own check mark; unticking deletes nothing.
+    if (action("N30")->isChecked())
+        CreateDesktopShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("栩岚印坊"));
+}
+
+void Tf_main::RefreshSeal()
+{
+    if (busy || !startupComplete)
+        return;
+    btn_InputClick();
+}
+
+void Tf_main::btn_InputClick()
+{
+    if (m_hooks.generate)
+        m_hooks.generate();
+}
+
+void Tf_main::UpdateUnitLabels()
+{
+    const int dpi = m_design.value("se_qxd");
+    m_label279->setText(Label279Text(dpi));
+    m_label280->setText(Label280Text(dpi, logicalDpiY()));
+}
+
+void Tf_main::SizePanel()
+{
+    if (m_design.isIncomplete("e_width") || m_design.isIncomplete("e_height") || m_design.isIncomplete("se_qxd"))
+        return;
+    const QSize s = PanelSize(m_design.value("e_width"), m_design.value("e_height"), m_design.value("se_qxd"));
+    m_pnlMainPanel->setGeometry(1, 1, s.width(), s.height());
+    m_img1->setGeometry(0, 0, s.width(), s.height());
+    m_scrollContent->resize(s.width() + 2, s.height() + 2);
+}
+
+} // namespace qzs

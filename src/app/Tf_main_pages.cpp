@@ -1,0 +1,557 @@
+// The parameter pages: every control is built from its row of the parameter table and
+// writes its value into the seal design.
+#include "app/ErrorReport.h"
+#include "app/SpinField.h"
+#include "app/Tf_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSlider>
+#include <QTabWidget>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace qzs {
+
+namespace {
+
+// A text box refuses typing beyond its length; a longer text that came from a format is
+// kept and may still be shortened.
+class TextLimitValidator : public QValidator {
+public:
+    TextLimitValidator(int maximum, QLineEdit* edit) : QValidator(edit), m_max(maximum), m_edit(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        if (m_max <= 0 || input.size() <= m_max || input.size() < m_edit->text().size())
+            return Acceptable;
+        return Invalid;
+    }
+
+private:
+    int m_max;
+    QLineEdit* m_edit;
+};
+
+const QStringList& listItems(const QString& control)
+{
+    static const QStringList none;
+    if (control.startsWith("cb_frame"))
+        return FrameKindItems();
+    if (control.startsWith("cbb_line_type"))
+        return LineKindItems();
+    if (control == "cb_bktc")
+        return OutlinePatternItems();
+    return none;
+}
+
+bool isTextBoxWithFont(const QString& control)
+{
+    return control.startsWith("e_hxwz") && control.size() == 7 ? true
+           : control.startsWith("e_fw") && control.size() == 5 ? true
+                                                                 : control == "e_zywz";
+}
+
+QColor toQColor(TColor c)
+{
+    if (c & 0xFF000000u)
+        return QColor(Qt::black); // system colours: window text
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QFont toQFont(const FontValue& v)
+{
+    QFont f;
+    f.setFamilies({v.name, "Noto Serif CJK SC", "AR PL UMing CN"});
+    f.setPixelSize(std::max(1, std::abs(v.height)));
+    f.setBold(v.style & fsBold);
+    f.setItalic(v.style & fsItalic);
+    f.setUnderline(v.style & fsUnderline);
+    f.setStrikeOut(v.style & fsStrikeOut);
+    return f;
+}
+
+// Controls that are read when used and start no regeneration of their own.
+const QSet<QString>& passiveControls()
+{
+    static const QSet<QString> s = {"ck_refresh", "se_ezh", "e_tmd", "chk_cut", "chk_ezh"};
+    return s;
+}
+
+// Controls placed outside their page's grid.
+bool placedElsewhere(const QString& control)
+{
+    return control == "ck_refresh" || control == "e_hxwz1" || control == "chk_cut" || control == "chk_ezh"
+           || control == "cb_bktc.Hint";
+}
+
+} // namespace
+
+QPushButton* Tf_main::makeButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QWidget* Tf_main::makeControl(const ParamDef& def)
+{
+    const QString name = def.control;
+    QWidget* w = nullptr;
+    switch (def.kind) {
+    case ParamKind::Spin: {
+        auto* f = new SpinField(def, m_design);
+        f->setFixedWidth(72);
+        connect(f, &SpinField::edited, this, [this](const QString& c) { parameterEdited(c); });
+        w = f;
+        break;
+    }
+    case ParamKind::Check: {
+        auto* c = new QCheckBox(def.caption);
+        connect(c, &QCheckBox::toggled, this, [this, name](bool on) {
+            if (m_loading)
+                return;
+            m_design.setChecked(name, on);
+            parameterEdited(name);
+        });
+        w = c;
+        break;
+    }
+    case ParamKind::Radio: {
+        auto* r = new QRadioButton(def.caption);
+        connect(r, &QRadioButton::toggled, this, [this, name](bool on) {
+            if (m_loading || !on)
+                return;
+            m_design.setChecked(name, true); // clears the other one of the pair
+            parameterEdited(name);
+        });
+        w = r;
+        break;
+    }
+    case ParamKind::List: {
+        auto* cb = new QComboBox;
+        cb->addItems(listItems(name));
+        cb->setMaxVisibleItems(20);
+        connect(cb, &QComboBox::currentIndexChanged, this, [this, name](int index) {
+            if (m_loading || index < 0)
+                return;
+            m_design.setValue(name, index);
+            parameterEdited(name);
+        });
+        w = cb;
+        break;
+    }
+    case ParamKind::Text: {
+        auto* e = new QLineEdit;
+        e->setValidator(new TextLimitValidator(def.maximum, e));
+        connect(e, &QLineEdit::textChanged, this, [this, name](const QString& t) {
+            if (m_loading)
+                return;
+            m_design.setText(name, t);
+            parameterEdited(name);
+        });
+        w = e;
+        break;
+    }
+    case ParamKind::Slider: {
+        auto* s = new QSlider(Qt::Horizontal);
+        s->setRange(def.minimum, def.maximum);
+        connect(s, &QSlider::valueChanged, this, [this, name](int v) {
+            if (m_loading)
+                return;
+            m_design.setValue(name, v);
+            for (const EffectSlider& es : EffectSliders())
+                if (es.control == name)
+                    if (auto* l = control<QLabel>(es.label))
+                        l->setText(EffectCaption(name, v));
+            parameterEdited(name);
+        });
+        w = s;
+        break;
+    }
+    case ParamKind::Caption:
+        w = makeButton(name, def.defaultValue);
+        break;
+    }
+    w->setObjectName(name);
+    // The window finds its controls by name; until it is placed, a control is our child.
+    if (!w->parent())
+        w->setParent(this);
+    return w;
+}
+
+void Tf_main::parameterEdited(const QString& name)
+{
+    if (m_loading)
+        return;
+    guarded([&] {
+        // An empty number field applies nothing and generates nothing.
+        if (m_design.isIncomplete(name))
+            return;
+        if (name == "se_qxd" || name == "e_width" || name == "e_height") {
+            UpdateUnitLabels();
+            SizePanel();
+        }
+        if (m_hooks.applyParameter)
+            m_hooks.applyParameter(name);
+        if (!passiveControls().contains(name))
+            RefreshSeal();
+    });
+}
+
+void Tf_main::syncControl(const ParamDef& def)
+{
+    const QString name = def.control;
+    const QString text = m_design.text(name);
+    if (name == "cb_bktc.Hint") {
+        if (auto* cb = control<QComboBox>("cb_bktc"))
+            cb->setToolTip(text);
+        return;
+    }
+    QWidget* w = control(name);
+    if (!w)
+        return;
+    switch (def.kind) {
+    case ParamKind::Spin:
+        static_cast<SpinField*>(w)->syncFromDesign();
+        break;
+    case ParamKind::Check:
+    case ParamKind::Radio:
+        static_cast<QAbstractButton*>(w)->setChecked(m_design.isChecked(name));
+        break;
+    case ParamKind::List: {
+        auto* cb = static_cast<QComboBox*>(w);
+        const int i = m_design.value(name);
+        cb->setCurrentIndex(i >= 0 && i < cb->count() ? i : -1);
+        break;
+    }
+    case ParamKind::Text: {
+        auto* e = static_cast<QLineEdit*>(w);
+        if (e->text() != text)
+            e->setText(text);
+        break;
+    }
+    case ParamKind::Slider: {
+        const int v = m_design.value(name);
+        static_cast<QSlider*>(w)->setValue(v);
+        for (const EffectSlider& es : EffectSliders())
+            if (es.control == name)
+                if (auto* l = control<QLabel>(es.label))
+                    l->setText(EffectCaption(name, v));
+        break;
+    }
+    case ParamKind::Caption:
+        static_cast<QPushButton*>(w)->setText(text);
+        break;
+    }
+}
+
+void Tf_main::applyBoxFonts()
+{
+    for (const ParamDef& def : ParamTable::instance().all()) {
+        if (def.kind != ParamKind::Text || !isTextBoxWithFont(def.control))
+            continue;
+        auto* e = control<QLineEdit>(def.control);
+        if (!e)
+            continue;
+        const FontValue& fv = m_design.boxFont(def.control);
+        e->setFont(toQFont(fv));
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Text, toQColor(fv.color));
+        e->setPalette(pal);
+    }
+}
+
+void Tf_main::loadControlsFromDesign()
+{
+    const bool was = m_loading;
+    m_loading = true;
+    for (const ParamDef& def : ParamTable::instance().all())
+        syncControl(def);
+    applyBoxFonts();
+    m_loading = was;
+    UpdateUnitLabels();
+    SizePanel();
+}
+
+// Lays the page's rows out in `columns` caption/field pairs; text boxes take a whole row,
+// a radio pair shares one group box.
+QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<QWidget*>& extras)
+{
+    auto* group = new QWidget;
+    auto* grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(5);
+    int row = 0, slot = 0;
+    auto place = [&](QWidget* caption, QWidget* field) {
+        const int col = slot * 2;
+        if (caption) {
+            grid->addWidget(caption, row, col);
+            grid->addWidget(field, row, col + 1, Qt::AlignLeft);
+        } else {
+            grid->addWidget(field, row, col, 1, 2);
+        }
+        if (++slot == columns) {
+            slot = 0;
+            ++row;
+        }
+    };
+    auto newRow = [&] {
+        if (slot != 0) {
+            slot = 0;
+            ++row;
+        }
+    };
+    auto captionFor = [&](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, group);
+        l->setObjectName("lbl_" + buddy->objectName());
+        l->setBuddy(buddy);
+        return l;
+    };
+
+    QSet<QString> groupsDone;
+    for (const ParamDef& def : ParamTable::instance().all()) {
+        if (def.page != page || placedElsewhere(def.control))
+            continue;
+        switch (def.kind) {
+        case ParamKind::Text: {
+            newRow();
+            QWidget* f = makeControl(def);
+            grid->addWidget(captionFor(def.caption, f), row, 0);
+            grid->addWidget(f, row, 1, 1, columns * 2 - 1);
+            ++row;
+            break;
+        }
+        case ParamKind::Radio: {
+            if (groupsDone.contains(def.group))
+                break;
+            groupsDone.insert(def.group);
+            auto* box = new QGroupBox("显示位置类型", group);
+            box->setObjectName("grp_" + def.group);
+            auto* h = new QHBoxLayout(box);
+            h->setContentsMargins(6, 2, 6, 2);
+            for (const ParamDef& r : ParamTable::instance().all())
+                if (r.kind == ParamKind::Radio && r.group == def.group)
+                    h->addWidget(makeControl(r));
+            place(nullptr, box);
+            break;
+        }
+        case ParamKind::Check:
+            place(nullptr, makeControl(def));
+            break;
+        case ParamKind::Caption: {
+            QWidget* f = makeControl(def);
+            place(captionFor("图片文件", f), f);
+            break;
+        }
+        default: {
+            QWidget* f = makeControl(def);
+            place(captionFor(def.caption, f), f);
+            break;
+        }
+        }
+    }
+    for (QWidget* x : extras)
+        place(nullptr, x);
+
+    auto* pageWidget = new QWidget;
+    auto* v = new QVBoxLayout(pageWidget);
+    v->setContentsMargins(4, 6, 4, 4);
+    auto* h = new QHBoxLayout;
+    h->addWidget(group);
+    h->addStretch(1);
+    v->addLayout(h);
+    v->addStretch(1);
+    return pageWidget;
+}
+
+QWidget* Tf_main::buildOutputPage()
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 6, 4, 4);
+    auto* box = new QGroupBox("图章输出参数设置", page);
+    box->setObjectName("GroupBox_output");
+    auto* bv = new QVBoxLayout(box);
+    bv->addWidget(buildParamPage("输出参数", 1, {}));
+    v->addWidget(box);
+    v->addStretch(1);
+    // Kept with the settings and formats, never shown.
+    for (const char* hidden : {"chk_cut", "chk_ezh"}) {
+        QWidget* w = makeControl(ParamTable::instance().at(hidden));
+        w->setParent(box);
+        w->hide();
+    }
+    return page;
+}
+
+QWidget* Tf_main::buildFramePages()
+{
+    m_pageControl4 = new QTabWidget;
+    m_pageControl4->setObjectName("PageControl4");
+
+    auto* image9Caption = new QLabel("自定义填充图案");
+    auto* image9 = new QLabel;
+    image9->setObjectName("Image9");
+    image9->setToolTip("双击选择条纹图片");
+    image9->setFixedSize(48, 48);
+    image9->setFrameShape(QFrame::Box);
+    image9->setScaledContents(true);
+    auto* image9Row = new QWidget;
+    auto* ih = new QHBoxLayout(image9Row);
+    ih->setContentsMargins(0, 0, 0, 0);
+    ih->addWidget(image9Caption);
+    ih->addWidget(image9);
+    ih->addStretch(1);
+
+    m_pageControl4->addTab(buildParamPage("主边框", 2, {image9Row, makeButton("btn_frame_color1", "边框颜色")}),
+                           "主边框");
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = QString::number(i);
+        m_pageControl4->addTab(
+            buildParamPage("副边框" + n, 2, {makeButton("btn_frame_color" + QString::number(i + 1), "边框颜色")}),
+            "副边框" + n);
+    }
+    return m_pageControl4;
+}
+
+QWidget* Tf_main::buildArcPages()
+{
+    m_pageControl5 = new QTabWidget;
+    m_pageControl5->setObjectName("PageControl5");
+    const char* colourButtons[4] = {"BitBtn6", "BitBtn7", "BitBtn15", "BitBtn16"};
+    for (int i = 0; i < 4; ++i) {
+        QList<QWidget*> extras;
+        if (i == 0) {
+            auto* lbl6 = new QLabel("<u>文字见左下角的输入框</u>");
+            lbl6->setObjectName("lbl6");
+            lbl6->setStyleSheet("color: #0000c0;");
+            lbl6->setCursor(Qt::PointingHandCursor);
+            lbl6->installEventFilter(this);
+            extras << lbl6;
+        }
+        extras << makeButton("b_hx" + QString::number(i + 1), "文字字体")
+               << makeButton(colourButtons[i], "文字颜色");
+        const QString page = i == 0 ? QString("主弧形") : "副弧形" + QString::number(i);
+        m_pageControl5->addTab(buildParamPage(page, 2, extras), page);
+    }
+    return m_pageControl5;
+}
+
+QWidget* Tf_main::buildSubTextPages()
+{
+    m_pageControl6 = new QTabWidget;
+    m_pageControl6->setObjectName("PageControl6");
+    for (int i = 1; i <= 7; ++i) {
+        const QString n = QString::number(i);
+        m_pageControl6->addTab(buildParamPage("副文" + n, 2,
+                                              {makeButton("b_fw" + n, "文字字体"),
+                                               makeButton("BitBtn" + QString::number(i + 7), "文字颜色")}),
+                               "副文" + n);
+    }
+    return m_pageControl6;
+}
+
+QWidget* Tf_main::buildEffectsPage()
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 8, 6, 6);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    int row = 0;
+    for (const EffectSlider& s : EffectSliders()) {
+        auto* label = new QLabel(EffectCaption(s.control, s.defaultValue), page);
+        label->setObjectName(s.label);
+        label->setMinimumWidth(110);
+        QWidget* slider = makeControl(ParamTable::instance().at(s.control));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(slider, row, 1);
+        // Saturation keeps its caption on screen, its slider is never shown.
+        if (s.control == "TrackBar4")
+            slider->hide();
+        ++row;
+    }
+    v->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* reset = makeButton("SpeedButton3", "恢复默认设置");
+    connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton3Click(); }); });
+    buttons->addWidget(reset);
+    buttons->addWidget(makeButton("btn_mosaic", "马赛克/柔化"));
+    buttons->addWidget(makeButton("btn_transparency", "图像透明度"));
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    v->addStretch(1);
+    return page;
+}
+
+void Tf_main::SpeedButton3Click()
+{
+    // Each slider that moves runs its own change handling.
+    for (const EffectSlider& s : EffectSliders())
+        if (auto* slider = control<QSlider>(s.control))
+            slider->setValue(s.defaultValue);
+}
+
+QWidget* Tf_main::buildFreeTextPage()
+{
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    h->setContentsMargins(4, 6, 4, 4);
+    m_lst1 = new QListWidget(page);
+    m_lst1->setObjectName("lst1");
+    m_lst1->setFixedWidth(90);
+    connect(m_lst1, &QListWidget::currentRowChanged, this, [this](int row) {
+        guarded([&] {
+            if (row >= 0 && m_hooks.lst1Click)
+                m_hooks.lst1Click(row + 1);
+        });
+    });
+    h->addWidget(m_lst1);
+
+    auto* fontRow = new QWidget;
+    auto* fh = new QHBoxLayout(fontRow);
+    fh->setContentsMargins(0, 0, 0, 0);
+    auto* fontCaption = new QLabel("文字字体");
+    fontCaption->setObjectName("lbl_btn2");
+    QPushButton* btn2 = makeButton("btn2", "...");
+    btn2->setFixedWidth(40);
+    fh->addWidget(fontCaption);
+    fh->addWidget(btn2);
+    fh->addStretch(1);
+
+    QWidget* editor = buildParamPage("自定义文字", 1, {makeButton("btn1", "文字颜色"), fontRow});
+    h->addWidget(editor, 1);
+    return page;
+}
+
+void Tf_main::buildLowerPages(QTabWidget* pgc2)
+{
+    auto centred = [](QWidget* page) {
+        // The settings group sits in the middle of the preview area.
+        if (auto* v = qobject_cast<QVBoxLayout*>(page->layout()))
+            if (auto* h = qobject_cast<QHBoxLayout*>(v->itemAt(0)->layout()))
+                h->insertStretch(0, 1);
+        return page;
+    };
+    pgc2->addTab(centred(buildParamPage("实心五星", 4, {makeButton("btn3", "文字颜色"), makeButton("btn_sxwx", "字体")})),
+                 "实心五星");
+    pgc2->addTab(centred(buildParamPage("空心五星", 4, {makeButton("btn4", "文字颜色"), makeButton("btn_kxwx", "字体")})),
+                 "空心五星");
+    pgc2->addTab(centred(buildParamPage("外部图片", 4, {})), "外部图片");
+    for (int i = 1; i <= 8; ++i) {
+        const QString n = QString::number(i);
+        pgc2->addTab(centred(buildParamPage("线" + n, 4, {makeButton("btn_line_color" + n, "线颜色")})), "线" + n);
+    }
+}
+
+} // namespace qzs
