@@ -24,6 +24,17 @@ inline float Cubic(float t)
     return 0.0f;
 }
 
+// The four Catmull-Rom taps for a sample at fraction f past the second one.
+inline void CubicWeights(float f, float w[4])
+{
+    const float f2 = f * f;
+    const float f3 = f2 * f;
+    w[0] = -0.5f * f3 + f2 - 0.5f * f;
+    w[1] = 1.5f * f3 - 2.5f * f2 + 1.0f;
+    w[2] = -1.5f * f3 + 2.0f * f2 + 0.5f * f;
+    w[3] = 0.5f * f3 - 0.5f * f2;
+}
+
 inline int ClampByte(float v)
 {
     return v <= 0.0f ? 0 : v >= 255.0f ? 255 : int(v + 0.5f);
@@ -60,27 +71,41 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
     const qsizetype stride = src.bytesPerLine() / 4;
     const QRgb white = 0xFFFFFFFFu;
 
+    // Biased so that truncation is floor for every coordinate that can matter.
+    constexpr double kBias = 1 << 20;
     for (int y = 0; y < dest.height(); ++y) {
         QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
         const double dy = y + 0.5 - cy;
-        for (int x = 0; x < dest.width(); ++x) {
-            const double dx = x + 0.5 - cx;
-            const double u = c * dx + s * dy + cx - offX - 0.5;
-            const double v = -s * dx + c * dy + cy - offY - 0.5;
-            const double fu0 = std::floor(u);
-            const double fv0 = std::floor(v);
-            if (fu0 + 2 < 0 || fv0 + 2 < 0 || fu0 - 1 >= sw || fv0 - 1 >= sh) {
+        const double dx0 = 0.5 - cx;
+        double u = c * dx0 + s * dy + cx - offX - 0.5 + kBias;
+        double v = -s * dx0 + c * dy + cy - offY - 0.5 + kBias;
+        for (int x = 0; x < dest.width(); ++x, u += c, v -= s) {
+            if (u < kBias - 2 || v < kBias - 2 || u >= kBias + sw + 1 || v >= kBias + sh + 1) {
                 out[x] = white;
                 continue;
             }
-            const int u0 = int(fu0);
-            const int v0 = int(fv0);
-            const float fu = float(u - fu0);
-            const float fv = float(v - fv0);
-            const float wu[4] = {Cubic(1.0f + fu), Cubic(fu), Cubic(1.0f - fu), Cubic(2.0f - fu)};
-            const float wv[4] = {Cubic(1.0f + fv), Cubic(fv), Cubic(1.0f - fv), Cubic(2.0f - fv)};
-            float a = 0, r = 0, g = 0, b = 0;
+            const int ub = int(u);
+            const int vb = int(v);
+            const int u0 = ub - int(kBias);
+            const int v0 = vb - int(kBias);
+            const float fu = float(u - ub);
+            const float fv = float(v - vb);
             const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < sw && v0 + 2 < sh;
+            if (inside) {
+                // Most of a seal is paper: a white neighbourhood samples to white.
+                const QRgb* r0 = base + stride * (v0 - 1) + (u0 - 1);
+                bool allWhite = true;
+                for (int j = 0; j < 4 && allWhite; ++j, r0 += stride)
+                    allWhite = (r0[0] & r0[1] & r0[2] & r0[3]) == white;
+                if (allWhite) {
+                    out[x] = white;
+                    continue;
+                }
+            }
+            float wu[4], wv[4];
+            CubicWeights(fu, wu);
+            CubicWeights(fv, wv);
+            float a = 0, r = 0, g = 0, b = 0;
             for (int j = 0; j < 4; ++j) {
                 const int yy = v0 - 1 + j;
                 if (!inside && (yy < 0 || yy >= sh))
