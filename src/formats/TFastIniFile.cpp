@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QSaveFile>
 #include <algorithm>
 #include <limits>
@@ -49,14 +50,10 @@ std::string foldName(std::string_view name)
     return std::string(u.constData(), std::size_t(u.size()));
 }
 
+// Seeded per process, so that a crafted file cannot pile all its keys on one hash.
 std::uint32_t hashFolded(std::string_view folded)
 {
-    std::uint32_t h = 2166136261u;
-    for (char c : folded) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
+    return std::uint32_t(qHash(QByteArrayView(folded.data(), qsizetype(folded.size())), QHashSeed::globalSeed()));
 }
 
 bool equalsFolded(std::string_view name, const std::string& folded)
@@ -138,6 +135,11 @@ std::string nameBytes(const QString& name) { return oneLine(GbkFromUnicode(name)
 QString displayName(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
 
 } // namespace
+
+std::size_t TFastIniFile::NameHash::operator()(const std::string& folded) const
+{
+    return qHash(QByteArrayView(folded.data(), qsizetype(folded.size())), QHashSeed::globalSeed());
+}
 
 TFastIniFile::TFastIniFile()
 {

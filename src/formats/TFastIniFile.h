@@ -101,7 +101,10 @@ private:
     QString m_fileName;
     std::string m_text; // every line's bytes, read or written, live here
     std::vector<Section> m_sections;
-    std::unordered_map<std::string, std::uint32_t> m_sectionIndex; // folded name -> first
+    struct NameHash {
+        std::size_t operator()(const std::string& folded) const;
+    };
+    std::unordered_map<std::string, std::uint32_t, NameHash> m_sectionIndex; // folded name -> first
     bool m_modified = false;
 };
 
