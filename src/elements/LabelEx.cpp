@@ -250,14 +250,15 @@ void TQzLabelEx::paintPlain(QPainter& p)
 {
     const GdiFont f(LogFont::fromFontValue(m_font));
     const QStringList lines = stripAccelerators(m_caption).split(QLatin1Char('\n'));
-    int y = 0;
+    int y = m_centred ? (m_height - f.cellHeight() * int(lines.size())) / 2 : 0;
     for (QString line : lines) {
         line.remove(QLatin1Char('\r'));
+        const int x = m_centred ? (m_width - f.textExtent(line).width()) / 2 : 0;
         if (m_enabled) {
-            f.drawText(p, QPointF(0, y), line, ToQColor(m_font.color));
+            f.drawText(p, QPointF(x, y), line, ToQColor(m_font.color));
         } else {
-            f.drawText(p, QPointF(1, y + 1), line, ToQColor(clBtnHighlight));
-            f.drawText(p, QPointF(0, y), line, ToQColor(clBtnShadow));
+            f.drawText(p, QPointF(x + 1, y + 1), line, ToQColor(clBtnHighlight));
+            f.drawText(p, QPointF(x, y), line, ToQColor(clBtnShadow));
         }
         y += f.cellHeight();
     }

@@ -49,6 +49,10 @@ public:
     // Aligned to fill its parent: the bounds become the parent's client area.
     void setAlignClient(int parentWidth, int parentHeight);
 
+    // Plain painting with the caption centred both ways (the stars' alignment).
+    bool Centred() const { return m_centred; }
+    void setCentred(bool v) { m_centred = v; }
+
     bool UseGdiplus() const { return m_useGdiplus; }
     void setUseGdiplus(bool v);
     int Rotation() const { return m_rotation; }
@@ -101,6 +105,7 @@ private:
     bool m_autoSize = true;
     TAlign m_align = alNone;
 
+    bool m_centred = false;
     bool m_useGdiplus = true;
     int m_rotation = 0;
     int m_wordHeight = 16;

@@ -2,6 +2,7 @@
 #include "elements/QzTypes.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace qzs {
 namespace {
@@ -98,46 +99,38 @@ std::vector<ParamDef> buildTable()
         b.check("chk_frame_ph" + num(i), "线条平滑", true);
     }
 
-    // Arc texts: the main arc and sub-arcs 1 to 3 carry different control names.
-    struct ArcNames { const char *text, *begin, *end, *r, *w, *h, *force, *v, *weight, *x, *y; };
-    const ArcNames arcs[4] = {
-        {"e_hxwz1", "e_jjfw", "e_xz", "e_r", "e_wz_w", "e_wz_h", "cb_hx", "ck_wzfz_hx1", "e_arc_zt1", "e_hx1_x", "e_hx1_y"},
-        {"e_hxwz2", "e_hxwz_jjfw2", "e_hxwz_xz2", "e_hxwz_r2", "e_hxwz_w2", "e_hxwz_h2", "cb_hx2", "ck_wzfz_hx2", "e_arc_zt2", "e_hx2_x", "e_hx2_y"},
-        {"e_hxwz3", "e_hxwz_jjfw3", "e_hxwz_xz3", "e_hxwz_r3", "e_hxwz_w3", "e_hxwz_h3", "cb_hx3", "ck_wzfz_hx3", "e_arc_zt3", "e_hx3_x", "e_hx3_y"},
-        {"e_hxwz4", "e_hxwz_jjfw4", "e_hxwz_xz4", "e_hxwz_r4", "e_hxwz_w4", "e_hxwz_h4", "cb_hx4", "ck_wzfz_hx4", "e_arc_zt4", "e_hx4_x", "e_hx4_y"},
-    };
     const QString arcTexts[4] = {"栩岚软件工作室", "", "", "１２３４５６７８９０"};
     const int begins[4] = {160, 180, 180, 44}, ends[4] = {385, 360, 360, 134};
     const int radii[4] = {9, 9, 9, 13}, weights[4] = {7, 1, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        const ArcNames& a = arcs[i];
+        const ArcControlNames& a = ArcControls(i + 1);
         b.page = i == 0 ? "主弧形" : "副弧形" + num(i);
         b.text(a.text, "文字", 120, arcTexts[i]);
         b.spin(a.begin, "起始角度", 0, 720, begins[i]);
         b.spin(a.end, "截止角度", 0, 720, ends[i]);
-        b.spin(a.r, "文字与边界间距", 1, 900, radii[i]);
-        b.spin(a.w, "强制宽度", 1, 900, 23);
-        b.spin(a.h, "强制高度", 1, 900, 29);
+        b.spin(a.radius, "文字与边界间距", 1, 900, radii[i]);
+        b.spin(a.width, "强制宽度", 1, 900, 23);
+        b.spin(a.height, "强制高度", 1, 900, 29);
         b.check(a.force, "强制文字外观", i == 0);
-        b.check(a.v, "V弧形", i == 3);
+        b.check(a.vArc, "V弧形", i == 3);
         b.spin(a.weight, "强制字体粗细", 0, 15, weights[i]);
         b.unlimitedSpin(a.x, "显示位置x", 0);
         b.unlimitedSpin(a.y, "显示位置y", 0);
     }
 
     for (int i = 1; i <= 7; ++i) {
-        const QString n = num(i);
-        b.page = "副文" + n;
-        b.text("e_fw" + n, "副文文字", 100, i == 1 ? "测试公章" : "");
-        b.spin("e_fw" + n + "_x", "显示位置x", -5, 900, i == 1 ? 41 : 59);
-        b.spin("e_fw" + n + "_y", "显示位置y", -5, 900, i == 1 ? 105 : 104);
-        b.spin("e_fwxz" + n, "旋转角度", -360, 360, 0);
-        b.spin("e_fw" + n + "_zjj", "强制字间距", -900, 900, 0);
-        b.spin("e_fw" + n + "_w", "强制宽度", 5, 900, 16);
-        b.spin("e_fw" + n + "_h", "强制高度", 5, 900, 15);
-        b.spin("e_fw_ztcx" + n, "强制字体粗细", 0, 15, 1);
-        b.check(i == 1 ? QString("cb_fw") : "cb_fw" + n, "强制文字外观", false);
-        b.check("chk_fw_ph" + n, "文字平滑", false);
+        const SubTextControlNames& t = SubTextControls(i);
+        b.page = "副文" + num(i);
+        b.text(t.text, "副文文字", 100, i == 1 ? "测试公章" : "");
+        b.spin(t.x, "显示位置x", -5, 900, i == 1 ? 41 : 59);
+        b.spin(t.y, "显示位置y", -5, 900, i == 1 ? 105 : 104);
+        b.spin(t.rotation, "旋转角度", -360, 360, 0);
+        b.spin(t.interval, "强制字间距", -900, 900, 0);
+        b.spin(t.width, "强制宽度", 5, 900, 16);
+        b.spin(t.height, "强制高度", 5, 900, 15);
+        b.spin(t.weight, "强制字体粗细", 0, 15, 1);
+        b.check(t.force, "强制文字外观", false);
+        b.check(t.smoothing, "文字平滑", false);
     }
 
     b.page = "实心五星";
@@ -203,6 +196,32 @@ std::vector<ParamDef> buildTable()
 }
 
 } // namespace
+
+const ArcControlNames& ArcControls(int i)
+{
+    static const ArcControlNames arcs[4] = {
+        {"e_hxwz1", "e_jjfw", "e_xz", "e_r", "e_wz_w", "e_wz_h", "cb_hx", "ck_wzfz_hx1", "e_arc_zt1", "e_hx1_x", "e_hx1_y"},
+        {"e_hxwz2", "e_hxwz_jjfw2", "e_hxwz_xz2", "e_hxwz_r2", "e_hxwz_w2", "e_hxwz_h2", "cb_hx2", "ck_wzfz_hx2", "e_arc_zt2", "e_hx2_x", "e_hx2_y"},
+        {"e_hxwz3", "e_hxwz_jjfw3", "e_hxwz_xz3", "e_hxwz_r3", "e_hxwz_w3", "e_hxwz_h3", "cb_hx3", "ck_wzfz_hx3", "e_arc_zt3", "e_hx3_x", "e_hx3_y"},
+        {"e_hxwz4", "e_hxwz_jjfw4", "e_hxwz_xz4", "e_hxwz_r4", "e_hxwz_w4", "e_hxwz_h4", "cb_hx4", "ck_wzfz_hx4", "e_arc_zt4", "e_hx4_x", "e_hx4_y"},
+    };
+    return arcs[std::clamp(i, 1, 4) - 1];
+}
+
+const SubTextControlNames& SubTextControls(int i)
+{
+    static const std::vector<SubTextControlNames> names = [] {
+        std::vector<SubTextControlNames> v;
+        for (int k = 1; k <= 7; ++k) {
+            const QString n = num(k);
+            v.push_back({"e_fw" + n, "e_fw" + n + "_x", "e_fw" + n + "_y", "e_fwxz" + n, "e_fw" + n + "_zjj",
+                         "e_fw" + n + "_w", "e_fw" + n + "_h", "e_fw_ztcx" + n,
+                         k == 1 ? QString("cb_fw") : "cb_fw" + n, "chk_fw_ph" + n});
+        }
+        return v;
+    }();
+    return names[std::clamp(i, 1, 7) - 1];
+}
 
 ParamTable::ParamTable() : m_params(buildTable()) {}
 

@@ -61,6 +61,17 @@ const std::vector<EffectSlider>& EffectSliders();
 // name + "(" + value + ")"; TrackBar4 shows position + 1.
 QString EffectCaption(const QString& control, int position);
 
+// Controls of arc text i (1 = main arc, 2..4 = sub-arcs 1..3).
+struct ArcControlNames {
+    QString text, begin, end, radius, width, height, force, vArc, weight, x, y;
+};
+const ArcControlNames& ArcControls(int i);
+// Controls of sub-text i (1..7).
+struct SubTextControlNames {
+    QString text, x, y, rotation, interval, width, height, weight, force, smoothing;
+};
+const SubTextControlNames& SubTextControls(int i);
+
 // The 99 free texts.
 constexpr int FreeTextCount = 99;
 struct FreeTextDefaults {

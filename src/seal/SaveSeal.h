@@ -1,0 +1,37 @@
+#pragma once
+// Writing the generated seal to an image file: rotate, crop, binarize, choose the
+// writer by the extension, stamp the resolution. The user's file is replaced only
+// once the new one is complete; on any failure the old file is left as it was.
+#include "elements/QzTypes.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+namespace qzs {
+
+struct SealOutputOptions {
+    int rotation = 0;        // se_xzjd
+    bool transparent = true; // chk_tm
+    int dpi = 96;            // se_qxd
+    bool crop = true;        // chk_cut
+    bool binarize = false;   // the binarized save
+    int threshold = 180;     // se_ezh
+    int opacity = 75;        // e_tmd
+    TColor keyColor = clWhite; // the composition panel's colour, key of GIF output
+};
+
+inline const char* const kTransparencyQuestion = "只有保存为gif或png格式,图章才透明,继续?";
+inline const char* const kSaveSucceeded = "存盘成功!";
+inline const char* const kSaveFilter = "*.png|*.png|*.gif|*.gif|*.bmp|*.bmp|*.jpg|*.jpg|*.tif|*.tif";
+
+// The output image before it is written: rotated, 24-bit, cropped, binarized.
+QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& options);
+
+// Saves the stored seal bitmap under fileName. For an extension other than .png and
+// .gif, `confirm` is asked the transparency question first; a "no" returns false and
+// touches nothing. Errors raise QzError; success returns true.
+bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutputOptions& options,
+                   const std::function<bool(const QString& question)>& confirm);
+
+} // namespace qzs
