@@ -30,9 +30,18 @@ static const char* const kUsage =
     "\n"
     "Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.\n";
 
+// The toolkit's own chatter (no runtime folder, font notes) is not for our users;
+// our errors are printed by the commands themselves.
+static void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
