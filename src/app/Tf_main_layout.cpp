@@ -128,7 +128,11 @@ QWidget* Tf_main::buildPreviewPage()
     v->setContentsMargins(4, 4, 4, 4);
     auto* hint = new QLabel("如果使用中有问题,请先看帮助", page);
     hint->setObjectName("Label_hint");
-    hint->setStyleSheet("color: #0000c0;");
+    {
+        QPalette hp = hint->palette();
+        hp.setColor(QPalette::WindowText, QColor(0, 0, 0xc0));
+        hint->setPalette(hp);
+    }
     v->addWidget(hint);
 
     m_pnl2 = new QWidget(page);
@@ -179,7 +183,7 @@ QWidget* Tf_main::buildRightPanel()
 {
     auto* panel3 = new QWidget;
     panel3->setObjectName("Panel3");
-    panel3->setMinimumWidth(300);
+    panel3->setMinimumWidth(398);
     auto* v = new QVBoxLayout(panel3);
     v->setContentsMargins(2, 0, 2, 2);
 

@@ -141,6 +141,7 @@ QWidget* Tf_main::makeControl(const ParamDef& def)
         auto* cb = new QComboBox;
         cb->addItems(listItems(name));
         cb->setMaxVisibleItems(20);
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(cb, &QComboBox::currentIndexChanged, this, [this, name](int index) {
             if (m_loading || index < 0)
                 return;
@@ -323,11 +324,19 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
         if (def.page != page || placedElsewhere(def.control))
             continue;
         switch (def.kind) {
+        case ParamKind::List:
+            if (def.control != "cb_bktc") {
+                QWidget* f = makeControl(def);
+                place(captionFor(def.caption, f), f);
+                break;
+            }
+            [[fallthrough]]; // the outline patterns have long items
         case ParamKind::Text: {
+            // Text boxes take a whole row.
             newRow();
             QWidget* f = makeControl(def);
             grid->addWidget(captionFor(def.caption, f), row, 0);
-            grid->addWidget(f, row, 1, 1, columns * 2 - 1);
+            grid->addWidget(f, row, 1, 1, columns * 2 - 1, def.kind == ParamKind::List ? Qt::AlignLeft : Qt::Alignment());
             ++row;
             break;
         }
@@ -434,7 +443,11 @@ QWidget* Tf_main::buildArcPages()
         if (i == 0) {
             auto* lbl6 = new QLabel("<u>文字见左下角的输入框</u>");
             lbl6->setObjectName("lbl6");
-            lbl6->setStyleSheet("color: #0000c0;");
+            {
+                QPalette lp = lbl6->palette();
+                lp.setColor(QPalette::WindowText, QColor(0, 0, 0xc0));
+                lbl6->setPalette(lp);
+            }
             lbl6->setCursor(Qt::PointingHandCursor);
             lbl6->installEventFilter(this);
             extras << lbl6;

@@ -443,3 +443,28 @@ TEST(DesktopShortcut, LauncherIsWrittenOnceAndAnExistingOneIsLeftAlone)
     // No desktop folder: nothing to do, and nothing to report.
     EXPECT_FALSE(CreateDesktopShortcutIn(dir.filePath("missing"), "/x", "栩岚印坊"));
 }
+
+TEST(MainWindow, DataFolderThatCannotBeMadeIsReportedAndTheWindowStillOpens)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("file").toUtf8()); // a file where a folder should be
+
+    QStringList shown;
+    SetErrorReporter([&](const QString& t) { shown << t; });
+    int settingsRead = 0;
+    Tf_mainHooks h;
+    h.readSettings = [&] { ++settingsRead; };
+    auto w = std::make_unique<Tf_main>(h);
+    SetErrorReporter({});
+    qputenv("XDG_DATA_HOME", saved);
+
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("目录不能被建立!\r\n" + dir.filePath("file")));
+    EXPECT_EQ(settingsRead, 0); // the rest of the creation step is skipped
+    EXPECT_TRUE(w->control<QLineEdit>("E_path")->text().isEmpty());
+}
