@@ -1,0 +1,198 @@
+#include "SealTestSupport.h"
+
+#include "raster/PictureLoad.h"
+#include "seal/SaveSeal.h"
+#include "seal/SealComposition.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPainter>
+
+using namespace qzs;
+using namespace qzs::test;
+
+namespace {
+
+struct PngFacts {
+    int colorType = -1;
+    bool hasTrns = false;
+    int width = 0, height = 0;
+};
+
+PngFacts readPngFacts(const QString& file)
+{
+    PngFacts f;
+    FILE* fp = std::fopen(QFile::encodeName(file).constData(), "rb");
+    if (!fp)
+        return f;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, fp);
+        png_read_info(png, info);
+        f.colorType = png_get_color_type(png, info);
+        f.hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        f.width = int(png_get_image_width(png, info));
+        f.height = int(png_get_image_height(png, info));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(fp);
+    return f;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QImage defaultSeal()
+{
+    SealComposition c;
+    c.Generate();
+    return c.storedSeal();
+}
+
+struct Asked {
+    int count = 0;
+    bool answer = true;
+    std::function<bool(const QString&)> fn()
+    {
+        return [this](const QString& q) {
+            ++count;
+            EXPECT_EQ(q, QString::fromUtf8(kTransparencyQuestion));
+            return answer;
+        };
+    }
+};
+
+} // namespace
+
+TEST(SaveSeal, PngOpacityAndTransparency)
+{
+    QTemporaryDir dir;
+    const QImage seal = defaultSeal();
+    Asked asked;
+    SealOutputOptions o;
+    o.opacity = 100;
+    o.transparent = true;
+    ASSERT_TRUE(SaveSealImage(seal, dir.filePath("a.png"), o, asked.fn()));
+    PngFacts f = readPngFacts(dir.filePath("a.png"));
+    EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_TRUE(f.hasTrns);
+
+    o.transparent = false;
+    ASSERT_TRUE(SaveSealImage(seal, dir.filePath("b.png"), o, asked.fn()));
+    EXPECT_FALSE(readPngFacts(dir.filePath("b.png")).hasTrns);
+
+    o.opacity = 75;
+    ASSERT_TRUE(SaveSealImage(seal, dir.filePath("c.PNG"), o, asked.fn()));
+    f = readPngFacts(dir.filePath("c.PNG"));
+    EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_EQ(asked.count, 0);
+    const QImage back(dir.filePath("c.PNG"));
+    ASSERT_FALSE(back.isNull());
+    bool sawInk = false;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) {
+            const QRgb p = back.pixel(x, y);
+            if (IsWhite(p))
+                EXPECT_EQ(qAlpha(p), 0);
+            else if (qRed(p) == 255 && qGreen(p) == 0)
+                sawInk = sawInk || qAlpha(p) == 191;
+        }
+    EXPECT_TRUE(sawInk);
+    // Nothing but the three targets is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
+{
+    QTemporaryDir dir;
+    const QImage seal = defaultSeal();
+    SealOutputOptions o;
+    struct Case { const char* name; const char* type; } cases[] = {
+        {"s.bmp", "bmp"}, {"s.jpg", "jpeg"}, {"s.tif", "tiff"}, {"s.jpeg", "gif"}, {"s.gif", "gif"}};
+    for (const Case& c : cases) {
+        Asked asked;
+        const QString file = dir.filePath(c.name);
+        ASSERT_TRUE(SaveSealImage(seal, file, o, asked.fn())) << c.name;
+        EXPECT_EQ(asked.count, QString(c.name).endsWith(".gif") ? 0 : 1) << c.name;
+        EXPECT_EQ(ImageFileTypeName(ReadImageParams(file, 0).type), QString(c.type)) << c.name;
+        EXPECT_EQ(GetImageDpi(file, 0), 96) << c.name;
+    }
+    // Cancel keeps an existing file untouched.
+    const QByteArray before = bytesOf(dir.filePath("s.bmp"));
+    Asked no;
+    no.answer = false;
+    EXPECT_FALSE(SaveSealImage(QImage(5, 5, QImage::Format_RGB32), dir.filePath("s.bmp"), o, no.fn()));
+    EXPECT_EQ(bytesOf(dir.filePath("s.bmp")), before);
+}
+
+TEST(SaveSeal, CropRotateAndResolution)
+{
+    QTemporaryDir dir;
+    const QImage seal = defaultSeal();
+    SealOutputOptions o;
+    o.dpi = 300;
+    o.opacity = 100;
+    ASSERT_TRUE(SaveSealImage(seal, dir.filePath("c.png"), o, nullptr));
+    const PngFacts f = readPngFacts(dir.filePath("c.png"));
+    // Cropped to the ink with a one-pixel margin: the ring is 151 wide.
+    EXPECT_LE(f.width, 155);
+    EXPECT_GE(f.width, 150);
+    EXPECT_EQ(GetImageDpi(dir.filePath("c.png"), 0), 300);
+
+    o.crop = false;
+    o.rotation = 45;
+    ASSERT_TRUE(SaveSealImage(seal, dir.filePath("r.png"), o, nullptr));
+    EXPECT_GT(readPngFacts(dir.filePath("r.png")).width, 161);
+
+    // An all-white seal crops to a single white pixel.
+    QImage white(50, 40, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    SealOutputOptions crop;
+    ASSERT_TRUE(SaveSealImage(white, dir.filePath("w.png"), crop, nullptr));
+    const QImage w(dir.filePath("w.png"));
+    EXPECT_EQ(w.size(), QSize(1, 1));
+}
+
+TEST(SaveSeal, BinarizedSaveIsBlackOnWhite)
+{
+    QTemporaryDir dir;
+    SealOutputOptions o;
+    o.binarize = true;
+    o.threshold = 180;
+    o.opacity = 100;
+    o.transparent = false;
+    ASSERT_TRUE(SaveSealImage(defaultSeal(), dir.filePath("b.png"), o, nullptr));
+    const QImage img(dir.filePath("b.png"));
+    int black = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+            EXPECT_TRUE(p == 0 || p == 0xFFFFFF);
+            black += p == 0;
+        }
+    EXPECT_GT(black, 500);
+}
+
+TEST(SaveSeal, FailingWriterKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("old.jpg");
+    SealOutputOptions o;
+    ASSERT_TRUE(SaveSealImage(defaultSeal(), file, o, [](const QString&) { return true; }));
+    const QByteArray before = bytesOf(file);
+
+    // Wider than JPEG can hold.
+    QImage wide(70000, 8, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    o.crop = false;
+    EXPECT_THROW(SaveSealImage(wide, file, o, [](const QString&) { return true; }), QzError);
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
