@@ -1,5 +1,6 @@
 // The menu bar of the main window.
 #include "app/ErrorReport.h"
+#include "app/HelpWindows.h"
 #include "app/Tf_main.h"
 
 #include <QMenuBar>
@@ -68,6 +69,27 @@ void Tf_main::buildMenus()
 
     connect(action("b_close"), &QAction::triggered, this, [this] { guarded([this] { close(); }); });
     connect(action("N30"), &QAction::triggered, this, [this] { guarded([this] { N30Click(); }); });
+
+    // The text window and the about window live for one showing.
+    auto showText = [this](const QString& caption, const QString& text) {
+        Tf_help help(this);
+        if (!caption.isEmpty()) {
+            help.setWindowTitle(caption);
+            help.setText(text);
+        }
+        help.exec();
+    };
+    connect(action("N9"), &QAction::triggered, this, [showText] { guarded([&] { showText({}, {}); }); });
+    connect(action("N24"), &QAction::triggered, this,
+            [showText] { guarded([&] { showText("软件许可协议", Tf_help::LicenceText()); }); });
+    connect(action("N39"), &QAction::triggered, this,
+            [showText] { guarded([&] { showText("公章尺寸大小规定", Tf_help::SealSizeText()); }); });
+    connect(action("N7"), &QAction::triggered, this, [this] {
+        guarded([this] {
+            Tf_about about(this);
+            about.exec();
+        });
+    });
 }
 
 QAction* Tf_main::action(const QString& name) const
