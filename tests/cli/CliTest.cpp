@@ -1,0 +1,133 @@
+#include "../../src/cli/Csv.h"
+#include "formats/FormatStore.h"
+#include "formats/TFastIniFile.h"
+#include "raster/PictureLoad.h"
+#include "seal/SealComposition.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace qzs;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(QZS_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeText(const QString& file, const QByteArray& text)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+TEST(Cli, RenderTheDefaultSealAndProbeIt)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("seal.png");
+    const CliRun r = cli({"render", "-o", out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QImage img(out);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(img.hasAlphaChannel());
+    EXPECT_NEAR(img.width(), 153, 2); // cropped to the ring
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+    EXPECT_EQ(GetImageDpi(out, 0), 96);
+
+    const CliRun info = cli({"info", out});
+    EXPECT_EQ(info.code, 0);
+    EXPECT_TRUE(info.out.contains("type=png"));
+    EXPECT_TRUE(info.out.contains("dpi_x=96"));
+    EXPECT_TRUE(info.out.contains("samples=4"));
+}
+
+TEST(Cli, SetKeysChangeTheDesign)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("big.bmp");
+    const CliRun r = cli({"render", "-o", out, "--set", "ImgQxd=300", "--set", "arc_1=上海市测试有限公司",
+                       "--set", "tmd=100", "--no-crop"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QImage img(out);
+    EXPECT_EQ(img.size(), QSize(482, 482));
+    EXPECT_EQ(GetImageDpi(out, 0), 300);
+
+    EXPECT_EQ(cli({"render", "-o", out, "--set", "nosuchkey=1"}).code, 2);
+    EXPECT_EQ(cli({"render", "-o", out, "--set", "novalue"}).code, 2);
+    EXPECT_EQ(cli({"render", "--threshold", "300"}).code, 2);
+    EXPECT_EQ(cli({"frobnicate"}).code, 2);
+    EXPECT_EQ(cli({"--help"}).code, 0);
+}
+
+TEST(Cli, ErrorsAreTheProgramsOwnMessages)
+{
+    QTemporaryDir dir;
+    const CliRun missing = cli({"render", "-o", dir.filePath("x.png"), "--store", dir.filePath("none.ini"), "--slot", "3"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.startsWith(QString::fromUtf8("文件不存在!"))) << missing.err.toStdString();
+    EXPECT_EQ(cli({"render", "--store", dir.filePath("none.ini")}).code, 2); // --slot missing
+
+    const CliRun info = cli({"info", dir.filePath("none.png")});
+    EXPECT_EQ(info.code, 1);
+    EXPECT_FALSE(info.err.isEmpty());
+
+    // A colour that is no number stops the load with its message.
+    const QString store = dir.filePath("bad.ini");
+    writeText(store, "[4]\r\nfirst=0\r\ncolor=abc\r\n");
+    const CliRun bad = cli({"render", "-o", dir.filePath("y.png"), "--store", store, "--slot", "4"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains("'abc' is not a valid integer value"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("y.png")));
+}
+
+TEST(Cli, SlotsAndBatch)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath("QzStampora.ini");
+    {
+        SealComposition c;
+        TFastIniFile ini(store);
+        SaveFormat(c, ini, "2", "合同章");
+        ini.UpdateFile();
+    }
+    const CliRun listing = cli({"slots", "--store", store});
+    ASSERT_EQ(listing.code, 0);
+    const QStringList lines = listing.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 99);
+    EXPECT_EQ(lines[1], QString::fromUtf8("格式02:合同章"));
+
+    const QString csv = dir.filePath("rows.csv");
+    writeText(csv, "fw_text1,arc_1\r\n甲,\"北京,一号\"\r\n../escape,x\r\n乙,二号\r\n");
+    const QString outDir = dir.filePath("out");
+    const CliRun batch = cli({"batch", "--store", store, "--slot", "2", "--csv", csv, "--out-dir", outDir});
+    EXPECT_EQ(batch.code, 1); // one row failed
+    EXPECT_TRUE(batch.err.contains(QString::fromUtf8("文件名无效!")));
+    EXPECT_TRUE(QFile::exists(outDir + "/甲.png"));
+    EXPECT_TRUE(QFile::exists(outDir + "/乙.png"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("escape.png")));
+}
+
+TEST(Csv, QuotesCommasAndLineBreaks)
+{
+    const QList<QStringList> rows = ParseCsv("\xEF\xBB\xBF" "a,b\r\n\"x,1\",\"say \"\"hi\"\"\"\n\"two\nlines\",\n");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringList({"a", "b"}));
+    EXPECT_EQ(rows[1], QStringList({"x,1", "say \"hi\""}));
+    EXPECT_EQ(rows[2], QStringList({"two\nlines", ""}));
+}
