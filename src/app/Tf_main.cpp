@@ -23,8 +23,11 @@
 
 namespace qzs {
 
-Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent)
-    : QMainWindow(parent), m_hooks(std::move(hooks))
+Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
+    : QMainWindow(parent),
+      m_ownDesign(design ? nullptr : std::make_unique<SealDesign>()),
+      m_design(design ? *design : *m_ownDesign),
+      m_hooks(std::move(hooks))
 {
     setObjectName("f_main");
     resize(1066, 630);
@@ -207,6 +210,22 @@ void Tf_main::SizePanel()
     m_pnlMainPanel->setGeometry(1, 1, s.width(), s.height());
     m_img1->setGeometry(0, 0, s.width(), s.height());
     m_scrollContent->resize(s.width() + 2, s.height() + 2);
+}
+
+void Tf_main::ShowSeal(const QImage& preview, QSize panel, QPoint pos)
+{
+    // A panel larger than the preview area stays reachable through the scroll box.
+    const QPoint at(std::max(1, pos.x()), std::max(1, pos.y()));
+    m_pnlMainPanel->setGeometry(at.x(), at.y(), panel.width(), panel.height());
+    m_img1->setGeometry(0, 0, panel.width(), panel.height());
+    m_img1->setImage(preview);
+    m_scrollContent->resize(at.x() + panel.width() + 1, at.y() + panel.height() + 1);
+}
+
+void Tf_main::setStatus(const QString& text)
+{
+    m_pnl1->setText(text.isEmpty() ? statusIdleText() : text);
+    m_pnl1->repaint();
 }
 
 } // namespace qzs

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -50,7 +51,8 @@ struct Tf_mainHooks {
 class Tf_main : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tf_main(Tf_mainHooks hooks = {}, QWidget* parent = nullptr);
+    // The window edits `design` when given (the composition's), else a design of its own.
+    explicit Tf_main(Tf_mainHooks hooks = {}, QWidget* parent = nullptr, SealDesign* design = nullptr);
     ~Tf_main() override;
 
     SealDesign& design() { return m_design; }
@@ -67,6 +69,12 @@ public:
     // Sizes the composition panel from e_width, e_height and se_qxd.
     void SizePanel();
     void UpdateUnitLabels();
+    // Shows a generated seal: the preview picture on a panel of the given size and place.
+    void ShowSeal(const QImage& preview, QSize panel, QPoint pos);
+    // The status line: a text while working, the idle text for an empty one.
+    void setStatus(const QString& text);
+    QTabWidget* pgc1() const { return m_pgc1; }
+    QTabWidget* pgc2() const { return m_pgc2; }
 
     // Startup steps; public so that tests can drive them.
     void FormShow();
@@ -124,7 +132,8 @@ private:
     void applyBoxFonts();
     void SpeedButton3Click();
 
-    SealDesign m_design;
+    std::unique_ptr<SealDesign> m_ownDesign;
+    SealDesign& m_design;
     Tf_mainHooks m_hooks;
     bool m_loading = false;
     bool m_shownOnce = false;

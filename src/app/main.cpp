@@ -1,6 +1,7 @@
 // Program entry: one instance per user, the main window, and the error report for
 // anything a handler lets escape.
 #include "app/ErrorReport.h"
+#include "app/SealController.h"
 #include "app/SingleInstance.h"
 #include "app/Tf_main.h"
 
@@ -44,12 +45,13 @@ int main(int argc, char** argv)
     if (!instance.tryAcquire())
         return 0; // another instance runs: end silently
 
-    std::unique_ptr<qzs::Tf_main> window;
+    std::unique_ptr<qzs::SealController> controller;
     try {
-        window = std::make_unique<qzs::Tf_main>();
+        controller = std::make_unique<qzs::SealController>();
     } catch (...) {
         return 1; // no window to serve
     }
+    qzs::Tf_main* window = &controller->window();
 
     // Debug aid: --screenshot FILE saves the window once start-up has run, then quits.
     const QStringList args = QApplication::arguments();
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
     window->show();
     if (shot >= 0 && shot + 1 < args.size()) {
         const QString file = args[shot + 1];
-        QTimer::singleShot(800, window.get(), [&window, file] {
+        QTimer::singleShot(800, window, [window, file] {
             window->grab().save(file);
             QApplication::quit();
         });

@@ -162,6 +162,12 @@ void SealComposition::ApplyAllControls()
             applyControl(p.control);
 }
 
+void SealComposition::ApplyControl(const QString& control)
+{
+    if (!m_design.isIncomplete(control))
+        applyControl(control);
+}
+
 void SealComposition::applyControl(const QString& c)
 {
     const SealDesign& d = m_design;

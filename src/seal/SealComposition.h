@@ -71,6 +71,8 @@ public:
     // Runs the element part of every change handler, without refreshing: brings the
     // elements in line with the design after many controls changed at once.
     void ApplyAllControls();
+    // The element part of one control's change handler, without refreshing.
+    void ApplyControl(const QString& control);
 
     // The free-text entry shown in the editor (1..99) and `lst1Click`.
     int selectedFreeText() const { return m_selectedFreeText; }

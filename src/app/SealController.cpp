@@ -1,0 +1,227 @@
+#include "app/SealController.h"
+
+#include "app/ErrorReport.h"
+#include "app/Tf_main.h"
+#include "app/FormatDialogs.h"
+#include "formats/FormatStore.h"
+#include "seal/Folders.h"
+#include "seal/SaveSeal.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace qzs {
+
+static QString settingsFile() { return FormatFileFor("0"); }
+static QString storeFile() { return FormatFileFor("1"); }
+
+SealController::SealController()
+{
+    // Nothing regenerates before the window's start-up tick has loaded the last design.
+    m_comp.startupComplete = false;
+    Tf_mainHooks hooks;
+    hooks.loadLastDesign = [this] {
+        m_comp.startupComplete = true;
+        LoadFormat(m_comp, "0");
+        m_window->loadControlsFromDesign();
+    };
+    hooks.applyParameter = [this](const QString& control) { m_comp.ApplyControl(control); };
+    hooks.lst1Click = [this](int entry) {
+        m_comp.busy = true;
+        m_comp.ShowFreeTextInEditor(entry);
+        m_window->loadControlsFromDesign();
+        m_comp.busy = false;
+        m_window->RefreshSeal();
+    };
+    hooks.generate = [this] { guarded([this] { generate(); }); };
+    hooks.storeSettings = [this] {
+        AppSettings s;
+        s.noSkin = m_window->action("N26")->isChecked();
+        s.desktop = m_window->action("N30")->isChecked();
+        s.cut = m_comp.design().isChecked("chk_cut");
+        m_comp.skipSettings = m_window->skipSettings;
+        StoreSettingsAtClose(m_comp, settingsFile(), s);
+    };
+    m_window = std::make_unique<Tf_main>(std::move(hooks), nullptr, &m_comp.design());
+    m_comp.onStatus = [this](const QString& text) { m_window->setStatus(text); };
+    m_comp.onGenerated = [this] { showResult(); };
+    readSettings();
+    connectMenus();
+}
+
+SealController::~SealController() = default;
+
+void SealController::readSettings()
+{
+    guarded([this] {
+        const AppSettings s = ReadAppSettings(settingsFile());
+        m_window->action("N26")->setChecked(s.noSkin);
+        m_comp.design().setChecked("chk_cut", s.cut);
+        m_window->action("N30")->setChecked(s.desktop);
+    });
+}
+
+void SealController::generate()
+{
+    if (QWidget* area = m_window->pnl2())
+        m_comp.setPreviewArea(area->size(), m_window->pgc2() ? m_window->pgc2()->height() : 0);
+    m_comp.Generate();
+}
+
+void SealController::showResult()
+{
+    m_window->ShowSeal(m_comp.preview(), m_comp.panelSize(), m_comp.panelPos());
+}
+
+void SealController::notice(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, "提示", text, QMessageBox::Ok, m_window.get());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+void SealController::connectMenus()
+{
+    auto on = [this](const char* name, void (SealController::*handler)()) {
+        connect(m_window->action(name), &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    on("N2", &SealController::N2Click);
+    on("N40", &SealController::N40Click);
+    on("N17", &SealController::N17Click);
+    on("N16", &SealController::N16Click);
+    on("N38", &SealController::N38Click);
+    on("N33", &SealController::N33Click);
+    on("N13", &SealController::N13Click);
+    if (auto* b = m_window->control<QPushButton>("btn_bmp"))
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_bmpClick(); }); });
+}
+
+bool SealController::SaveSealTo(const QString& fileName)
+{
+    const SealDesign& d = m_comp.design();
+    SealOutputOptions o;
+    o.rotation = d.value("se_xzjd");
+    o.transparent = d.isChecked("chk_tm");
+    o.dpi = d.value("se_qxd");
+    o.crop = d.isChecked("chk_cut");
+    o.binarize = m_comp.binarizedSave;
+    o.threshold = d.value("se_ezh");
+    o.opacity = d.value("e_tmd");
+    const bool saved = SaveSealImage(m_comp.storedSeal(), fileName, o, [this](const QString& question) {
+        QMessageBox box(QMessageBox::Warning, "警告", question, QMessageBox::Ok | QMessageBox::Cancel, m_window.get());
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        return box.exec() == QMessageBox::Ok;
+    });
+    if (saved)
+        notice(QString::fromUtf8(kSaveSucceeded));
+    return saved;
+}
+
+void SealController::N2Click()
+{
+    m_window->pgc1()->setCurrentIndex(0);
+    m_window->btn_InputClick();
+    if (m_comp.storedSeal().isNull())
+        return;
+    QFileDialog dlg(m_window.get());
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilters({"*.png", "*.gif", "*.bmp", "*.jpg", "*.tif"});
+    dlg.setDefaultSuffix("png");
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    SaveSealTo(dlg.selectedFiles().first());
+}
+
+void SealController::N40Click()
+{
+    m_comp.binarizedSave = true;
+    struct Reset {
+        SealComposition& c;
+        ~Reset() { c.binarizedSave = false; }
+    } reset{m_comp};
+    N2Click();
+}
+
+void SealController::LoadSlot(int slot, const QString& entry)
+{
+    if (auto* l = m_window->control<QLabel>("Label75"))
+        l->setText(ChosenFormatLabel(entry));
+    LoadFormat(m_comp, QString::number(slot));
+    m_window->loadControlsFromDesign();
+    m_window->btn_InputClick();
+}
+
+void SealController::SaveSlot(int slot, const QString& name)
+{
+    if (auto* l = m_window->control<QLabel>("Label75"))
+        l->setText(SavedFormatLabel(slot, name));
+    SaveFormat(m_comp, QString::number(slot), name);
+}
+
+void SealController::N17Click()
+{
+    Tf_gsxz dlg(storeFile(), m_window.get());
+    dlg.exec();
+    if (dlg.result() != -1)
+        LoadSlot(dlg.result(), dlg.chosenEntry());
+}
+
+void SealController::N16Click()
+{
+    Tf_gs_save dlg(storeFile(), m_window.get());
+    dlg.exec();
+    if (dlg.result() != -1)
+        SaveSlot(dlg.result(), dlg.name());
+}
+
+void SealController::N38Click()
+{
+    QFileDialog dlg(m_window.get());
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter("*.ini");
+    dlg.setDefaultSuffix("ini");
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    notice(ExportFormatStore(storeFile(), dlg.selectedFiles().first()));
+}
+
+void SealController::N33Click()
+{
+    QFileDialog dlg(m_window.get());
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilter("*.ini");
+    dlg.setDefaultSuffix("ini");
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    notice(ImportFormatStore(storeFile(), dlg.selectedFiles().first()));
+}
+
+void SealController::N13Click()
+{
+    DeleteSettingsFile(settingsFile());
+    notice("设置成功,退出程序!");
+    m_window->skipSettings = true;
+    m_comp.skipSettings = true;
+    m_window->close();
+}
+
+void SealController::btn_bmpClick()
+{
+    const QString file = QFileDialog::getOpenFileName(m_window.get(), QString(), QString(),
+                                                      "图片 (*.bmp *.jpg *.png *.gif *.ico)");
+    if (file.isEmpty())
+        return;
+    m_comp.design().setText("btn_bmp", file);
+    m_window->loadControlsFromDesign();
+    m_window->RefreshSeal();
+}
+
+} // namespace qzs
