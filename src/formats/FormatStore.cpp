@@ -14,18 +14,6 @@ namespace {
 
 QString num(int v) { return QString::number(v); }
 
-const TShapeType kFrameKinds[8] = {stEllipse, stRectangle, stRoundRect, stTriangle1,
-                                   stTriangle2, stTriangle3, stTriangle4, stDiamond};
-const TShapeType kLineKinds[4] = {stHLine, stVLine, stDiagonal1, stDiagonal2};
-
-int listIndexOf(TShapeType shape, const TShapeType* kinds, int count, int fallback)
-{
-    for (int i = 0; i < count; ++i)
-        if (kinds[i] == shape)
-            return i;
-    return fallback;
-}
-
 // Reading into the controls as the editing handlers would, with the busy flag up.
 class Loader {
 public:
@@ -101,7 +89,7 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
         const int kind = ReadListIndex(ini, s, "frame_type" + n, 0);
         L.list("cb_frame" + n, kind, 8);
         if (kind >= 0 && kind < 8)
-            shape.setShape(kFrameKinds[kind]);
+            shape.setShape(FrameKindShapes[kind]);
         shape.setPenColor(ReadColor(ini, s, "frame_color" + n, shape.Pen().Color));
         L.text("left_frame" + n, "e_bk" + n + "_x");
         L.text("top_frame" + n, "e_bk" + n + "_y");
@@ -220,7 +208,7 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
         const int kind = ini.ReadInteger(s, "line_type" + n, d.value("cbb_line_type" + n));
         L.list("cbb_line_type" + n, kind, 4);
         if (kind >= 0 && kind < 4)
-            line.setShape(kLineKinds[kind]);
+            line.setShape(LineKindShapes[kind]);
         line.setPenWidth(d.value("se_line_width" + n));
         c.SendToBack({ElementKind::Line, i});
     }

@@ -6,9 +6,10 @@
 
 namespace qzs {
 
-// Characters GBK cannot hold become "?", as the system's conversion does.
+// Characters GBK cannot hold become "?" (one for each UTF-16 unit), as the system's
+// conversion does.
 QByteArray GbkFromUnicode(const QString& text);
-// Bytes that are not GBK become U+FFFD.
+// Bytes that are not GBK become "?".
 QString GbkToUnicode(const QByteArray& bytes);
 QString GbkToUnicode(const char* data, qsizetype size);
 

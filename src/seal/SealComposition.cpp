@@ -20,9 +20,6 @@ QString num(int v) { return QString::number(v); }
 // "e_line", "e_line1".."e_line3" belong to frames 1..4.
 QString frameLineControl(int frame) { return frame == 1 ? QString("e_line") : "e_line" + num(frame - 1); }
 
-const TShapeType kFrameKinds[8] = {stEllipse, stRectangle, stRoundRect, stTriangle1,
-                                   stTriangle2, stTriangle3, stTriangle4, stDiamond};
-const TShapeType kLineKinds[4] = {stHLine, stVLine, stDiagonal1, stDiagonal2};
 
 const QString kSolidGlyph = QStringLiteral("★");
 const QString kHollowGlyph = QStringLiteral("☆");
@@ -239,13 +236,13 @@ void SealComposition::applyStarCaption(bool solid)
 void SealComposition::applyFrameKind(int frame, int index)
 {
     if (index >= 0 && index < 8)
-        m_frames[frame - 1].setShape(kFrameKinds[index]);
+        m_frames[frame - 1].setShape(FrameKindShapes[index]);
 }
 
 void SealComposition::applyLineKind(int line, int index)
 {
     if (index >= 0 && index < 4)
-        m_lines[line - 1].setShape(kLineKinds[index]);
+        m_lines[line - 1].setShape(LineKindShapes[index]);
 }
 
 void SealComposition::applyFillingStripe()

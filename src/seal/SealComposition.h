@@ -27,6 +27,11 @@ struct PictureElement {
     void paint(QPainter& p, QSize panel) const;
 };
 
+// Shapes of the entries of the frame kind list and the line kind list.
+inline constexpr TShapeType FrameKindShapes[8] = {stEllipse, stRectangle, stRoundRect, stTriangle1,
+                                                  stTriangle2, stTriangle3, stTriangle4, stDiamond};
+inline constexpr TShapeType LineKindShapes[4] = {stHLine, stVLine, stDiagonal1, stDiagonal2};
+
 enum class ElementKind { Frame, Line, Arc, SubText, SolidStar, HollowStar, Picture, FreeText };
 struct ElementRef {
     ElementKind kind;
