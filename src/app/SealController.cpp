@@ -4,6 +4,7 @@
 #include "app/Tf_main.h"
 #include "app/FormatDialogs.h"
 #include "formats/FormatStore.h"
+#include "raster/ImageWriters.h"
 #include "seal/Folders.h"
 #include "seal/SaveSeal.h"
 
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -80,9 +80,7 @@ void SealController::showResult()
 
 void SealController::notice(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, "提示", text, QMessageBox::Ok, m_window.get());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    ShowMessageBox(text, m_window.get(), "提示", MB_OK);
 }
 
 void SealController::connectMenus()
@@ -113,9 +111,7 @@ bool SealController::SaveSealTo(const QString& fileName)
     o.threshold = d.value("se_ezh");
     o.opacity = d.value("e_tmd");
     const bool saved = SaveSealImage(m_comp.storedSeal(), fileName, o, [this](const QString& question) {
-        QMessageBox box(QMessageBox::Warning, "警告", question, QMessageBox::Ok | QMessageBox::Cancel, m_window.get());
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        return box.exec() == QMessageBox::Ok;
+        return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
     });
     if (saved)
         notice(QString::fromUtf8(kSaveSucceeded));

@@ -1,6 +1,7 @@
 // Program entry: one instance per user, the main window, and the error report for
 // anything a handler lets escape.
 #include "app/ErrorReport.h"
+#include "app/MessageBoxes.h"
 #include "app/SealController.h"
 #include "app/SingleInstance.h"
 #include "app/Tf_main.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QString::fromUtf8(qzs::AppTitle));
     // The stored texts draw their keys from the random generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    qzs::InstallMessageBoxes();
 
     qzs::SingleInstance instance;
     if (!instance.tryAcquire())

@@ -65,6 +65,7 @@ Frame DecodeIco(const QByteArray& data, int frame);
 QByteArray EncodePng(const QImage& image, bool transparent, TColor key);
 // RGBA PNG (colour type 6) of a straight ARGB32 image.
 QByteArray EncodePngRgba(const QImage& image);
+QByteArray EncodePngWithOpacity(const QImage& image, int opacity);
 // 24-bit colour JFIF.
 QByteArray EncodeJpeg(const QImage& image, int quality);
 // BITMAPINFOHEADER, bottom-up, 32-bit for a 32-bit image, else 24-bit.

@@ -19,6 +19,9 @@ namespace qzs {
 void SavePngFile(const QImage& bitmap, const QString& fileName, bool transparent, TColor keyColor);
 // RGBA PNG of a PNG file: alpha scaled by opacity/100, white fully transparent.
 void SavePngWithOpacity(const QString& sourceFile, const QString& targetFile, int opacity);
+// The same straight from a bitmap, without the plain PNG in between: the pixels of the
+// result are those the file round trip gives.
+void SavePngWithOpacity(const QImage& bitmap, const QString& targetFile, int opacity);
 // TIFF (RGB, RGBA for a 32-bit bitmap, bilevel for a 1-bit one), LZW, with the
 // resolution in inches.
 void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, float dpiY);

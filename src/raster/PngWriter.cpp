@@ -43,8 +43,12 @@ private:
     png_infop m_info = nullptr;
 };
 
+// Fills one output row (RGB or RGBA bytes) for image row y.
+using RowFiller = void (*)(const void* ctx, int y, unsigned char* row);
+
+// The setjmp frame holds no C++ objects: libpng's errors jump straight back here.
 bool WriteRows(png_structp png, png_infop info, QByteArray* out, int width, int height, int colorType,
-               const png_color_16* trns, png_bytepp rows)
+               const png_color_16* trns, RowFiller fill, const void* ctx, unsigned char* row)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -55,36 +59,51 @@ bool WriteRows(png_structp png, png_infop info, QByteArray* out, int width, int 
         png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(trns));
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < height; ++y) {
+        fill(ctx, y, row);
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     return true;
 }
 
-QByteArray Encode(const QImage& image, bool alpha, const png_color_16* trns)
+struct RowSource {
+    const QImage* image;
+    bool alpha;
+    int opacity; // < 0: pixels as they are
+};
+
+void FillRow(const void* ctx, int y, unsigned char* d)
+{
+    const RowSource& src = *static_cast<const RowSource*>(ctx);
+    const QRgb* s = reinterpret_cast<const QRgb*>(src.image->constScanLine(y));
+    const int w = src.image->width();
+    for (int x = 0; x < w; ++x) {
+        QRgb v = s[x];
+        if (src.opacity >= 0) {
+            // White drops out, everything else keeps its colour with alpha scaled.
+            const int a = qAlpha(v) * src.opacity / 100;
+            v = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ((v & 0xFFFFFFu) | (QRgb(a) << 24));
+        }
+        *d++ = static_cast<unsigned char>(qRed(v));
+        *d++ = static_cast<unsigned char>(qGreen(v));
+        *d++ = static_cast<unsigned char>(qBlue(v));
+        if (src.alpha)
+            *d++ = static_cast<unsigned char>(qAlpha(v));
+    }
+}
+
+// Rows are converted one at a time, so a seal of any size needs no second full copy.
+QByteArray Encode(const QImage& image, bool alpha, const png_color_16* trns, int opacity = -1)
 {
     if (image.isNull())
         throw Failure("empty image");
-    const int w = image.width();
-    const int h = image.height();
-    const int channels = alpha ? 4 : 3;
-    std::vector<unsigned char> pixels(size_t(w) * h * channels);
-    std::vector<png_bytep> rows(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        unsigned char* d = pixels.data() + size_t(y) * w * channels;
-        rows[size_t(y)] = d;
-        for (int x = 0; x < w; ++x) {
-            *d++ = static_cast<unsigned char>(qRed(s[x]));
-            *d++ = static_cast<unsigned char>(qGreen(s[x]));
-            *d++ = static_cast<unsigned char>(qBlue(s[x]));
-            if (alpha)
-                *d++ = static_cast<unsigned char>(qAlpha(s[x]));
-        }
-    }
-    PngWriteHandle h2;
+    const RowSource src{&image, alpha, opacity};
+    std::vector<unsigned char> row(size_t(image.width()) * (alpha ? 4 : 3));
+    PngWriteHandle h;
     QByteArray out;
-    if (!WriteRows(h2.png(), h2.info(), &out, w, h, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, trns,
-                   rows.data()))
+    if (!WriteRows(h.png(), h.info(), &out, image.width(), image.height(),
+                   alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, trns, FillRow, &src, row.data()))
         throw Failure("PNG encoding failed");
     return out;
 }
@@ -117,6 +136,14 @@ QByteArray EncodePng(const QImage& image, bool transparent, TColor key)
 QByteArray EncodePngRgba(const QImage& image)
 {
     return Encode(To32Bit(image), true, nullptr);
+}
+
+QByteArray EncodePngWithOpacity(const QImage& image, int opacity)
+{
+    const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+        ? image
+        : To32Bit(image);
+    return Encode(src, true, nullptr, std::clamp(opacity, 0, 100));
 }
 
 QByteArray SetPngDpi(const QByteArray& png, int dpi)
@@ -182,6 +209,17 @@ void SavePngFile(const QImage& bitmap, const QString& fileName, bool transparent
         throw QzError(QStringLiteral("图像保存失败!") + fileName);
     }
     WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+}
+
+void SavePngWithOpacity(const QImage& bitmap, const QString& targetFile, int opacity)
+{
+    QByteArray data;
+    try {
+        data = codec::EncodePngWithOpacity(bitmap, opacity);
+    } catch (const codec::Failure&) {
+        throw QzError(QStringLiteral("图像保存失败!") + targetFile);
+    }
+    WriteFileAtomic(targetFile, data, QStringLiteral("图像保存失败!"));
 }
 
 void SavePngWithOpacity(const QString& sourceFile, const QString& targetFile, int opacity)

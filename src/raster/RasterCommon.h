@@ -32,7 +32,8 @@ QImage NewWhiteBitmap(int width, int height);
 // Limits for pictures from outside: a header may announce anything, we only
 // allocate what fits below these.
 constexpr int kMaxImageSide = 32767;
-constexpr long long kMaxImagePixels = 128LL * 1024 * 1024;
+// The largest seal the program itself makes (900 mm at 500 dpi) must read back.
+constexpr long long kMaxImagePixels = 17727LL * 17727;
 constexpr long long kMaxImageFileBytes = 1024LL * 1024 * 1024;
 bool ImageSizeAllowed(long long width, long long height);
 

@@ -41,7 +41,7 @@ private:
 
 QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& o)
 {
-    QImage copy = stored.copy();
+    QImage copy = stored; // every step below makes its own result
     if (o.rotation != 0)
         RotateBitmap(copy, true, o.rotation);
     copy = To24Bit(copy);
@@ -68,12 +68,9 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
     } else if (ext == "png" && o.opacity >= 100) {
         SavePngFile(image, out.path(), o.transparent, clWhite);
     } else if (ext == "png") {
-        QTemporaryFile plain(QDir::tempPath() + "/qzs-plain-XXXXXX.png");
-        if (!plain.open())
-            throw QzError("图像保存失败!" + fileName);
-        plain.close();
-        SavePngFile(image, plain.fileName(), o.transparent, clWhite);
-        SavePngWithOpacity(plain.fileName(), out.path(), o.opacity);
+        // Straight from the bitmap: the same pixels as through a plain PNG, without the
+        // temporary file and a second encoding.
+        SavePngWithOpacity(image, out.path(), o.opacity);
     } else if (ext == "tif") {
         SaveTiffFile(image, out.path(), 96.0f, 96.0f);
     } else if (ext == "jpg") {
