@@ -10,14 +10,6 @@
 
 namespace qzs {
 
-void TQzArcLabel::setBounds(int left, int top, int width, int height)
-{
-    m_left = left;
-    m_top = top;
-    setWidth(width);
-    setHeight(height);
-}
-
 void TQzArcLabel::setradius(int v)
 {
     v = std::max(0, v);

@@ -1,6 +1,7 @@
 #pragma once
 // TQzArcLabel: a caption set character by character along an ellipse inscribed in the
 // label, each character turned to stand on the arc.
+#include "elements/ControlBounds.h"
 #include "elements/FontMapping.h"
 #include "elements/FontValue.h"
 
@@ -24,23 +25,12 @@ struct ArcGlyph {
     int turn = 0;
 };
 
-class TQzArcLabel {
+class TQzArcLabel : public TControlBounds {
 public:
-    TQzArcLabel() = default;
+    TQzArcLabel() : TControlBounds(65, 17) {}
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    void setLeft(int v) { m_left = v; }
-    void setTop(int v) { m_top = v; }
-    void setWidth(int v) { m_width = std::max(0, v); }
-    void setHeight(int v) { m_height = std::max(0, v); }
-    void setBounds(int left, int top, int width, int height);
     // Aligned to fill the panel: the bounds become the panel's client area.
     void setAlignClient(int panelWidth, int panelHeight) { setBounds(0, 0, panelWidth, panelHeight); }
-    bool Visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
 
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& v) { m_caption = v; }
@@ -91,8 +81,6 @@ private:
     static int normaliseAngle(int v);
     void repaint() { ++m_repaints; }
 
-    int m_left = 0, m_top = 0, m_width = 65, m_height = 17;
-    bool m_visible = true;
     QString m_caption;
     FontValue m_font;
     TColor m_color = 0xFF00000F; // button face

@@ -11,14 +11,6 @@
 
 namespace qzs {
 
-void TQzLabelEx::setBounds(int left, int top, int width, int height)
-{
-    m_left = left;
-    m_top = top;
-    setWidth(width);
-    setHeight(height);
-}
-
 void TQzLabelEx::setAutoSize(bool v)
 {
     if (v == m_autoSize)

@@ -1,6 +1,7 @@
 #pragma once
 // TQzLabelEx: a caption drawn as one straight line, optionally turned by any angle,
 // with a forced character size, weight and spacing, hard-edged or anti-aliased.
+#include "elements/ControlBounds.h"
 #include "elements/FontMapping.h"
 #include "elements/FontValue.h"
 
@@ -15,21 +16,10 @@ namespace qzs {
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
-class TQzLabelEx {
+class TQzLabelEx : public TControlBounds {
 public:
-    TQzLabelEx() = default;
+    TQzLabelEx() : TControlBounds(65, 17) {}
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    void setLeft(int v) { m_left = v; }
-    void setTop(int v) { m_top = v; }
-    void setWidth(int v) { m_width = std::max(0, v); }
-    void setHeight(int v) { m_height = std::max(0, v); }
-    void setBounds(int left, int top, int width, int height);
-    bool Visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool v) { m_enabled = v; }
 
@@ -95,8 +85,6 @@ private:
     void paintGdiplus(QPainter& p);
     void repaint() { ++m_repaints; }
 
-    int m_left = 0, m_top = 0, m_width = 65, m_height = 17;
-    bool m_visible = true;
     bool m_enabled = true;
     QString m_caption;
     FontValue m_font;

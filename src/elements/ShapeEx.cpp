@@ -19,15 +19,7 @@ std::uint32_t ColorToArgb(TColor color)
     return 0xFF000000u + (r << 16) + (g << 8) + b;
 }
 
-TShapeEx::TShapeEx() : m_brushColor(m_brush.Color) {}
-
-void TShapeEx::setBounds(int left, int top, int width, int height)
-{
-    m_left = left;
-    m_top = top;
-    setWidth(width);
-    setHeight(height);
-}
+TShapeEx::TShapeEx() : TControlBounds(65, 65), m_brushColor(m_brush.Color) {}
 
 void TShapeEx::setBrush(const TBrush& brush)
 {

@@ -2,6 +2,7 @@
 // TShapeEx: one frame or line of a seal, drawn inside its own bounds either hard-edged
 // (pen and brush as set) or anti-aliased with rotation, inset, a patterned outline and a
 // fill colour of its own.
+#include "elements/ControlBounds.h"
 #include "elements/QzTypes.h"
 
 #include <QPoint>
@@ -59,21 +60,10 @@ struct TShapeBox {
     int X = 0, Y = 0, W = 0, H = 0, S = 0, Wc = 0, Hc = 0;
 };
 
-class TShapeEx {
+class TShapeEx : public TControlBounds {
 public:
     TShapeEx();
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    void setLeft(int v) { m_left = v; }
-    void setTop(int v) { m_top = v; }
-    void setWidth(int v) { m_width = std::max(0, v); }
-    void setHeight(int v) { m_height = std::max(0, v); }
-    void setBounds(int left, int top, int width, int height);
-    bool Visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
 
     const TBrush& Brush() const { return m_brush; }
     const TPen& Pen() const { return m_pen; }
@@ -115,8 +105,6 @@ private:
     void paintGdi(QPainter& p, const TShapeBox& b);
     void paintGdiplus(QPainter& p, const TShapeBox& b);
 
-    int m_left = 0, m_top = 0, m_width = 65, m_height = 65;
-    bool m_visible = true;
     TBrush m_brush;
     TPen m_pen;
     bool m_useGdiplus = true;
