@@ -457,9 +457,13 @@ void SealComposition::Generate()
     for (int i = 1; i <= 4; ++i)
         applyArcText(i);
 
+    // A value still being typed can ask for a panel far beyond 900 mm at 500 dpi; the
+    // painter cannot address more than 32767 pixels a side.
+    if (m_panelSize.width() > 32767 || m_panelSize.height() > 32767)
+        throw QzError("图章尺寸过大!");
     working = NewWhiteBitmap(m_panelSize.width(), m_panelSize.height());
     if (working.isNull())
-        throw QzError("图章尺寸无效!");
+        throw QzError("内存不足,图章不能生成!");
     capture(working);
 
     EffectSettings fx;

@@ -222,3 +222,16 @@ TEST(ExternalPicture, UnreadablePictureEndsTheGenerationAndKeepsTheSeal)
     EXPECT_EQ(c.storedSeal(), before);
     EXPECT_FALSE(c.busy);
 }
+
+TEST(Generation, OversizedPanelIsRefusedAndKeepsTheSeal)
+{
+    SealComposition c;
+    c.Generate();
+    const QImage before = c.storedSeal();
+    // Typed but not yet clamped: 999 mm at 9999 dpi.
+    c.design().setText("se_qxd", "9999");
+    c.design().setText("e_width", "999");
+    EXPECT_THROW(c.Generate(), QzError);
+    EXPECT_EQ(c.storedSeal(), before);
+    EXPECT_FALSE(c.busy);
+}
