@@ -161,6 +161,20 @@ TEST(SavePngWithOpacity, InkKeepsScaledAlphaWhiteVanishes)
     EXPECT_EQ(none.rows[3][3 * 4 + 3], 0);
 }
 
+TEST(SavePngWithOpacity, FromTheBitmapGivesTheSameFileAsThroughAPlainPng)
+{
+    QTemporaryDir dir;
+    QImage img = Solid(16, 12, 0xFFFFFFFF);
+    for (int x = 2; x < 14; ++x)
+        img.setPixel(x, 5, qRgb(230, x * 10, 8));
+    for (int opacity : {0, 40, 75, 100}) {
+        SavePngFile(img, Path(dir, "p.png~"), true, clWhite);
+        SavePngWithOpacity(Path(dir, "p.png~"), Path(dir, "file.png"), opacity);
+        SavePngWithOpacity(img, Path(dir, "direct.png"), opacity);
+        EXPECT_EQ(ReadPngFacts(Path(dir, "direct.png")).rows, ReadPngFacts(Path(dir, "file.png")).rows) << opacity;
+    }
+}
+
 TEST(SaveJpegFile, TwentyFourBitJfif)
 {
     QTemporaryDir dir;
