@@ -101,16 +101,7 @@ void SealController::connectMenus()
 
 bool SealController::SaveSealTo(const QString& fileName)
 {
-    const SealDesign& d = m_comp.design();
-    SealOutputOptions o;
-    o.rotation = d.value("se_xzjd");
-    o.transparent = d.isChecked("chk_tm");
-    o.dpi = d.value("se_qxd");
-    o.crop = d.isChecked("chk_cut");
-    o.binarize = m_comp.binarizedSave;
-    o.threshold = d.value("se_ezh");
-    o.opacity = d.value("e_tmd");
-    const bool saved = SaveSealImage(m_comp.storedSeal(), fileName, o, [this](const QString& question) {
+    const bool saved = SaveSeal(m_comp, fileName, [this](const QString& question) {
         return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
     });
     if (saved)

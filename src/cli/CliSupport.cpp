@@ -121,18 +121,15 @@ void SetUpDesign(SealComposition& c, const QString& settingsFile, const QString&
 
 void RenderSealFile(SealComposition& c, const QString& out, const RenderOptions& o)
 {
-    const SealDesign& d = c.design();
     c.Generate();
     if (c.storedSeal().isNull())
         throw QzError("图章生成失败!");
-    SealOutputOptions opt;
-    opt.rotation = d.value("se_xzjd");
-    opt.transparent = d.isChecked("chk_tm");
-    opt.dpi = d.value("se_qxd");
+    c.binarizedSave = o.binarize;
+    SealOutputOptions opt = OutputOptionsOf(c);
+    c.binarizedSave = false;
     opt.crop = o.cropSetting && !o.noCrop;
-    opt.binarize = o.binarize;
-    opt.threshold = o.threshold >= 0 ? o.threshold : d.value("se_ezh");
-    opt.opacity = d.value("e_tmd");
+    if (o.threshold >= 0)
+        opt.threshold = o.threshold;
     SaveSealImage(c.storedSeal(), out, opt, [](const QString&) { return true; });
 }
 

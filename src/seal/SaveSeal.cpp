@@ -3,6 +3,7 @@
 #include "raster/BitmapOps.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
+#include "seal/SealComposition.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +83,38 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
     SetImageFileDpi(out.path(), o.dpi);
     out.renameOver(fileName);
     return true;
+}
+
+SealOutputOptions OutputOptionsOf(const SealComposition& c)
+{
+    const SealDesign& d = c.design();
+    SealOutputOptions o;
+    o.rotation = d.value("se_xzjd");
+    o.transparent = d.isChecked("chk_tm");
+    o.dpi = d.value("se_qxd");
+    o.crop = d.isChecked("chk_cut");
+    o.binarize = c.binarizedSave;
+    o.threshold = d.value("se_ezh");
+    o.opacity = d.value("e_tmd");
+    return o;
+}
+
+bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm)
+{
+    if (c.storedSeal().isNull())
+        throw QzError("图章生成失败!");
+    return SaveSealImage(c.storedSeal(), fileName, OutputOptionsOf(c), confirm);
+}
+
+bool SaveSealBinarized(SealComposition& c, const QString& fileName,
+                       const std::function<bool(const QString&)>& confirm)
+{
+    c.binarizedSave = true;
+    struct Lower {
+        SealComposition& c;
+        ~Lower() { c.binarizedSave = false; }
+    } lower{c};
+    return SaveSeal(c, fileName, confirm);
 }
 
 } // namespace qzs

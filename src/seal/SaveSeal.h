@@ -34,4 +34,15 @@ QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& options);
 bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutputOptions& options,
                    const std::function<bool(const QString& question)>& confirm);
 
+class SealComposition;
+
+// The output options as the design and the window's flags give them.
+SealOutputOptions OutputOptionsOf(const SealComposition& c);
+// "保存图章" after the generation: the stored seal with the design's options.
+bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm);
+// "按指定阀值对图章进行二值化保存": the same, binarized; the flag is down again afterwards
+// whatever happened.
+bool SaveSealBinarized(SealComposition& c, const QString& fileName,
+                       const std::function<bool(const QString&)>& confirm);
+
 } // namespace qzs

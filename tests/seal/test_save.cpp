@@ -196,3 +196,27 @@ TEST(SaveSeal, FailingWriterKeepsTheOldFile)
     EXPECT_EQ(bytesOf(file), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+
+TEST(SaveSeal, BinarizedCommandLeavesTheNextSavePlain)
+{
+    QTemporaryDir dir;
+    SealComposition c;
+    c.design().setText("e_tmd", "100");
+    c.Generate();
+    ASSERT_TRUE(SaveSealBinarized(c, dir.filePath("bw.png"), nullptr));
+    EXPECT_FALSE(c.binarizedSave);
+    ASSERT_TRUE(SaveSeal(c, dir.filePath("red.png"), nullptr));
+    auto hasRed = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 80)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(hasRed(QImage(dir.filePath("bw.png"))));
+    EXPECT_TRUE(hasRed(QImage(dir.filePath("red.png"))));
+
+    // A failing save drops the flag too.
+    EXPECT_THROW(SaveSealBinarized(c, dir.filePath("no/such/folder/x.png"), nullptr), QzError);
+    EXPECT_FALSE(c.binarizedSave);
+}
