@@ -1,7 +1,7 @@
 #pragma once
 // TQzArcLabel: a caption set character by character along an ellipse inscribed in the
 // label, each character turned to stand on the arc.
-#include "elements/ControlBounds.h"
+#include "elements/TntLabel.h"
 #include "elements/FontMapping.h"
 #include "elements/FontValue.h"
 
@@ -25,23 +25,13 @@ struct ArcGlyph {
     int turn = 0;
 };
 
-class TQzArcLabel : public TControlBounds {
+class TQzArcLabel : public TTntLabel {
 public:
-    TQzArcLabel() : TControlBounds(65, 17) {}
+    TQzArcLabel() : TTntLabel(false) {}
 
     // Aligned to fill the panel: the bounds become the panel's client area.
     void setAlignClient(int panelWidth, int panelHeight) { setBounds(0, 0, panelWidth, panelHeight); }
 
-    const QString& Caption() const { return m_caption; }
-    void setCaption(const QString& v) { m_caption = v; }
-    const FontValue& Font() const { return m_font; }
-    void setFont(const FontValue& v) { m_font = v; }
-    TColor Color() const { return m_color; }
-    void setColor(TColor v) { m_color = v; }
-    bool Transparent() const { return m_transparent; }
-    void setTransparent(bool v) { m_transparent = v; }
-    bool AutoSize() const { return m_autoSize; }
-    void setAutoSize(bool v) { m_autoSize = v; }
 
     int radius() const { return m_radius; }
     void setradius(int v);
@@ -81,11 +71,6 @@ private:
     static int normaliseAngle(int v);
     void repaint() { ++m_repaints; }
 
-    QString m_caption;
-    FontValue m_font;
-    TColor m_color = 0xFF00000F; // button face
-    bool m_transparent = true;
-    bool m_autoSize = false;
 
     int m_radius = 0;
     int m_angleBegin = 180;

@@ -1,7 +1,7 @@
 #pragma once
 // TQzLabelEx: a caption drawn as one straight line, optionally turned by any angle,
 // with a forced character size, weight and spacing, hard-edged or anti-aliased.
-#include "elements/ControlBounds.h"
+#include "elements/TntLabel.h"
 #include "elements/FontMapping.h"
 #include "elements/FontValue.h"
 
@@ -16,22 +16,13 @@ namespace qzs {
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
-class TQzLabelEx : public TControlBounds {
+class TQzLabelEx : public TTntLabel {
 public:
-    TQzLabelEx() : TControlBounds(65, 17) {}
+    TQzLabelEx() : TTntLabel(true) {}
 
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool v) { m_enabled = v; }
 
-    const QString& Caption() const { return m_caption; }
-    void setCaption(const QString& v) { m_caption = v; }
-    const FontValue& Font() const { return m_font; }
-    void setFont(const FontValue& v) { m_font = v; }
-    TColor Color() const { return m_color; }
-    void setColor(TColor v) { m_color = v; }
-    bool Transparent() const { return m_transparent; }
-    void setTransparent(bool v) { m_transparent = v; }
-    bool AutoSize() const { return m_autoSize; }
     // Switching automatic sizing on sizes the label at once.
     void setAutoSize(bool v);
     TAlign Align() const { return m_align; }
@@ -86,11 +77,6 @@ private:
     void repaint() { ++m_repaints; }
 
     bool m_enabled = true;
-    QString m_caption;
-    FontValue m_font;
-    TColor m_color = clBtnFace;
-    bool m_transparent = true;
-    bool m_autoSize = true;
     TAlign m_align = alNone;
 
     bool m_centred = false;
