@@ -79,33 +79,31 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
     // Frames.
     for (int f = 1; f <= 4; ++f) {
         const QString n = num(f);
-        const QString w = f == 1 ? QString("e_width") : "e_width" + n;
-        const QString h = f == 1 ? QString("e_height") : "e_height" + n;
-        const QString lw = f == 1 ? QString("e_line") : "e_line" + num(f - 1);
+        const FrameControlNames& fc = FrameControls(f);
         TShapeEx& shape = c.frame(f);
-        L.text("frame_width" + n, w);
-        L.text("frame_height" + n, h);
-        L.text("frame_line_width" + n, lw);
+        L.text("frame_width" + n, fc.width);
+        L.text("frame_height" + n, fc.height);
+        L.text("frame_line_width" + n, fc.lineWidth);
         const int kind = ReadListIndex(ini, s, "frame_type" + n, 0);
-        L.list("cb_frame" + n, kind, 8);
+        L.list(fc.kind, kind, 8);
         if (kind >= 0 && kind < 8)
             shape.setShape(FrameKindShapes[kind]);
         shape.setPenColor(ReadColor(ini, s, "frame_color" + n, shape.Pen().Color));
-        L.text("left_frame" + n, "e_bk" + n + "_x");
-        L.text("top_frame" + n, "e_bk" + n + "_y");
+        L.text("left_frame" + n, fc.x);
+        L.text("top_frame" + n, fc.y);
         if (f == 1) {
             const int dpi = d.value("se_qxd");
-            shape.setWidth(MmToPixel(d.value(w), dpi));
-            shape.setHeight(MmToPixel(d.value(h), dpi));
+            shape.setWidth(MmToPixel(d.value(fc.width), dpi));
+            shape.setHeight(MmToPixel(d.value(fc.height), dpi));
         } else {
-            shape.setWidth(d.value(w));
-            shape.setHeight(d.value(h));
+            shape.setWidth(d.value(fc.width));
+            shape.setHeight(d.value(fc.height));
         }
-        shape.setVisible(d.value(lw) != 0);
-        shape.setLeft(d.value("e_bk" + n + "_x"));
-        shape.setTop(d.value("e_bk" + n + "_y"));
-        L.check("chk_frame_ph" + n, ReadNumericFlag(ini, s, "frame_ph_" + n, true));
-        shape.setUseGdiplus(d.isChecked("chk_frame_ph" + n));
+        shape.setVisible(d.value(fc.lineWidth) != 0);
+        shape.setLeft(d.value(fc.x));
+        shape.setTop(d.value(fc.y));
+        L.check(fc.smoothing, ReadNumericFlag(ini, s, "frame_ph_" + n, true));
+        shape.setUseGdiplus(d.isChecked(fc.smoothing));
         if (shape.Visible())
             c.BringToFront({ElementKind::Frame, f});
     }
@@ -114,17 +112,18 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
     for (int k = 0; k < 2; ++k) {
         const bool solid = k == 0;
         const QString n = num(k);
+        const StarControlNames& sc = StarControls(solid);
         TQzLabelEx& star = solid ? c.solidStar() : c.hollowStar();
-        L.check(solid ? "chk_star_s" : "chk_star_k", ReadStringFlag(ini, s, "star_visible" + n, solid));
-        L.check(solid ? "chk_sxwx1" : "chk_sxwx2", ReadStringFlag(ini, s, "star_replace" + n, false));
+        L.check(sc.show, ReadStringFlag(ini, s, "star_visible" + n, solid));
+        L.check(sc.asterisk, ReadStringFlag(ini, s, "star_replace" + n, false));
         FontValue font = star.Font();
         ReadFont(ini, s, "star_font" + n, font);
         star.setFont(font);
         const bool centre = ReadPositionChoice(ini, s, "star_postion" + n) == PositionChoice::Centre;
-        L.check(solid ? (centre ? "rb_wxlx1" : "rb_wxlx2") : (centre ? "rb_wxlx3" : "rb_wxlx4"), true);
-        L.text("star_position_x" + n, solid ? "se_sxwx_x" : "se_kxwx_x");
-        L.text("star_position_y" + n, solid ? "se_sxwx_y" : "se_kxwx_y");
-        L.text("star_rotation" + n, solid ? "se_star_xz_s" : "se_star_xz_k");
+        L.check(centre ? sc.centred : sc.ownPosition, true);
+        L.text("star_position_x" + n, sc.x);
+        L.text("star_position_y" + n, sc.y);
+        L.text("star_rotation" + n, sc.rotation);
     }
 
     // External picture.
@@ -192,24 +191,23 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
         TBrush brush = line.Brush();
         brush.Color = colour;
         line.setBrush(brush);
-        L.check("chk_line" + n, ReadStringFlag(ini, s, "line_visible" + n, false));
-        const QString x = "se_line" + n + "_x", y = "se_line" + n + "_y";
-        const QString w = "se_line" + n + "_w", h = "se_line" + n + "_h";
-        line.setWidth(ReadStrictInteger(ini, s, "line_width" + n, d.value(w)));
-        line.setHeight(ReadStrictInteger(ini, s, "line_height" + n, d.value(h)));
-        line.setLeft(ReadStrictInteger(ini, s, "line_left" + n, d.value(x)));
-        line.setTop(ReadStrictInteger(ini, s, "line_top" + n, d.value(y)));
+        const LineControlNames& lc = LineControls(i);
+        L.check(lc.show, ReadStringFlag(ini, s, "line_visible" + n, false));
+        line.setWidth(ReadStrictInteger(ini, s, "line_width" + n, d.value(lc.width)));
+        line.setHeight(ReadStrictInteger(ini, s, "line_height" + n, d.value(lc.height)));
+        line.setLeft(ReadStrictInteger(ini, s, "line_left" + n, d.value(lc.x)));
+        line.setTop(ReadStrictInteger(ini, s, "line_top" + n, d.value(lc.y)));
         const int lw = line.Width(), lh = line.Height(), ll = line.Left(), lt = line.Top();
-        L.value(w, lw);
-        L.value(h, lh);
-        L.value(x, ll);
-        L.value(y, lt);
-        L.value("se_line_width" + n, ini.ReadInteger(s, "line_pen" + n, d.value("se_line_width" + n)));
-        const int kind = ini.ReadInteger(s, "line_type" + n, d.value("cbb_line_type" + n));
-        L.list("cbb_line_type" + n, kind, 4);
+        L.value(lc.width, lw);
+        L.value(lc.height, lh);
+        L.value(lc.x, ll);
+        L.value(lc.y, lt);
+        L.value(lc.penWidth, ini.ReadInteger(s, "line_pen" + n, d.value(lc.penWidth)));
+        const int kind = ini.ReadInteger(s, "line_type" + n, d.value(lc.kind));
+        L.list(lc.kind, kind, 4);
         if (kind >= 0 && kind < 4)
             line.setShape(LineKindShapes[kind]);
-        line.setPenWidth(d.value("se_line_width" + n));
+        line.setPenWidth(d.value(lc.penWidth));
         c.SendToBack({ElementKind::Line, i});
     }
 
@@ -273,27 +271,29 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
 
     for (int f = 1; f <= 4; ++f) {
         const QString n = num(f);
-        text("frame_width" + n, f == 1 ? QString("e_width") : "e_width" + n);
-        text("frame_height" + n, f == 1 ? QString("e_height") : "e_height" + n);
-        text("frame_line_width" + n, f == 1 ? QString("e_line") : "e_line" + num(f - 1));
-        ini.WriteInteger(s, "frame_type" + n, d.value("cb_frame" + n));
+        const FrameControlNames& fc = FrameControls(f);
+        text("frame_width" + n, fc.width);
+        text("frame_height" + n, fc.height);
+        text("frame_line_width" + n, fc.lineWidth);
+        ini.WriteInteger(s, "frame_type" + n, d.value(fc.kind));
         WriteColor(ini, s, "frame_color" + n, c.frame(f).Pen().Color);
-        text("left_frame" + n, "e_bk" + n + "_x");
-        text("top_frame" + n, "e_bk" + n + "_y");
-        WriteNumericFlag(ini, s, "frame_ph_" + n, d.isChecked("chk_frame_ph" + n));
+        text("left_frame" + n, fc.x);
+        text("top_frame" + n, fc.y);
+        WriteNumericFlag(ini, s, "frame_ph_" + n, d.isChecked(fc.smoothing));
     }
 
     for (int k = 0; k < 2; ++k) {
         const bool solid = k == 0;
         const QString n = num(k);
-        flag("star_visible" + n, solid ? "chk_star_s" : "chk_star_k");
-        flag("star_replace" + n, solid ? "chk_sxwx1" : "chk_sxwx2");
+        const StarControlNames& sc = StarControls(solid);
+        flag("star_visible" + n, sc.show);
+        flag("star_replace" + n, sc.asterisk);
         WriteFont(ini, s, "star_font" + n, (solid ? c.solidStar() : c.hollowStar()).Font());
         WritePositionChoice(ini, s, "star_postion" + n,
-                            d.isChecked(solid ? "rb_wxlx1" : "rb_wxlx3") ? PositionChoice::Centre : PositionChoice::Custom);
-        text("star_position_x" + n, solid ? "se_sxwx_x" : "se_kxwx_x");
-        text("star_position_y" + n, solid ? "se_sxwx_y" : "se_kxwx_y");
-        text("star_rotation" + n, solid ? "se_star_xz_s" : "se_star_xz_k");
+                            d.isChecked(sc.centred) ? PositionChoice::Centre : PositionChoice::Custom);
+        text("star_position_x" + n, sc.x);
+        text("star_position_y" + n, sc.y);
+        text("star_rotation" + n, sc.rotation);
     }
 
     flag("star_bmp", "chk_bmp");
@@ -341,13 +341,14 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
         const QString n = num(i);
         TShapeEx& line = c.line(i);
         WriteColor(ini, s, "line_color" + n, line.Pen().Color);
-        flag("line_visible" + n, "chk_line" + n);
+        const LineControlNames& lc = LineControls(i);
+        flag("line_visible" + n, lc.show);
         ini.WriteInteger(s, "line_width" + n, line.Width());
         ini.WriteInteger(s, "line_height" + n, line.Height());
         ini.WriteInteger(s, "line_left" + n, line.Left());
         ini.WriteInteger(s, "line_top" + n, line.Top());
-        ini.WriteInteger(s, "line_pen" + n, d.value("se_line_width" + n));
-        ini.WriteInteger(s, "line_type" + n, d.value("cbb_line_type" + n));
+        ini.WriteInteger(s, "line_pen" + n, d.value(lc.penWidth));
+        ini.WriteInteger(s, "line_type" + n, d.value(lc.kind));
     }
 
     for (int i = 1; i <= 5; ++i)

@@ -76,27 +76,23 @@ std::vector<ParamDef> buildTable()
     b.check("chk_ezh", "图章进行二值化处理,二值化阀值为", false);
     b.check("ck_refresh", "实时刷新界面", true);
 
-    b.page = "主边框";
-    b.list("cb_frame1", "边框类型", 8, 0);
-    b.spin("e_width", "矩形宽度", 10, 900, 40);
-    b.spin("e_height", "矩形高度", 10, 900, 40);
-    b.spin("e_line", "边框线宽", 0, 900, 4);
-    b.spin("e_bk1_x", "显示位置x", 1, 900, 5);
-    b.spin("e_bk1_y", "显示位置y", 1, 900, 5);
-    b.check("chk_frame_ph1", "线条平滑", true);
-    b.list("cb_bktc", "边框填充", 55, 0);
-    // The custom outline picture's file name lives in the hint of the pattern list.
-    b.text("cb_bktc.Hint", "自定义填充图案", 0, "");
-
-    for (int i = 2; i <= 4; ++i) {
-        b.page = "副边框" + num(i - 1);
-        b.list("cb_frame" + num(i), "边框类型", 8, 0);
-        b.spin("e_width" + num(i), "矩形宽度", 10, 900, 40);
-        b.spin("e_height" + num(i), "矩形高度", 10, 900, 40);
-        b.spin("e_line" + num(i - 1), "边框线宽", 0, 900, 0);
-        b.spin("e_bk" + num(i) + "_x", "显示位置x", 1, 900, 10);
-        b.spin("e_bk" + num(i) + "_y", "显示位置y", 1, 900, i == 2 ? 10 : 20);
-        b.check("chk_frame_ph" + num(i), "线条平滑", true);
+    const int frameY[4] = {5, 10, 20, 20};
+    for (int f = 1; f <= 4; ++f) {
+        const FrameControlNames& n = FrameControls(f);
+        const bool main = f == 1;
+        b.page = main ? QString("主边框") : "副边框" + num(f - 1);
+        b.list(n.kind, "边框类型", 8, 0);
+        b.spin(n.width, "矩形宽度", 10, 900, 40);
+        b.spin(n.height, "矩形高度", 10, 900, 40);
+        b.spin(n.lineWidth, "边框线宽", 0, 900, main ? 4 : 0);
+        b.spin(n.x, "显示位置x", 1, 900, main ? 5 : 10);
+        b.spin(n.y, "显示位置y", 1, 900, frameY[f - 1]);
+        b.check(n.smoothing, "线条平滑", true);
+        if (main) {
+            b.list("cb_bktc", "边框填充", 55, 0);
+            // The custom outline picture's file name lives in the hint of the pattern list.
+            b.text("cb_bktc.Hint", "自定义填充图案", 0, "");
+        }
     }
 
     const QString arcTexts[4] = {"栩岚软件工作室", "", "", "１２３４５６７８９０"};
@@ -133,23 +129,17 @@ std::vector<ParamDef> buildTable()
         b.check(t.smoothing, "文字平滑", false);
     }
 
-    b.page = "实心五星";
-    b.check("chk_star_s", "显示实心五星", true);
-    b.check("chk_sxwx1", "用*替换五星", false);
-    b.radio("rb_wxlx1", "图章当中", "solid", true);
-    b.radio("rb_wxlx2", "自行指定", "solid", false);
-    b.spin("se_sxwx_x", "显示位置x", -5, 900, 59);
-    b.spin("se_sxwx_y", "显示位置y", -5, 900, 104);
-    b.spin("se_star_xz_s", "旋转角度", -360, 360, 0);
-
-    b.page = "空心五星";
-    b.check("chk_star_k", "显示空心五星", false);
-    b.check("chk_sxwx2", "用*替换五星", false);
-    b.radio("rb_wxlx3", "图章当中", "hollow", true);
-    b.radio("rb_wxlx4", "自行指定", "hollow", false);
-    b.spin("se_kxwx_x", "显示位置x", -5, 900, 59);
-    b.spin("se_kxwx_y", "显示位置y", -5, 900, 104);
-    b.spin("se_star_xz_k", "旋转角度", -360, 360, 0);
+    for (bool solid : {true, false}) {
+        const StarControlNames& n = StarControls(solid);
+        b.page = solid ? "实心五星" : "空心五星";
+        b.check(n.show, solid ? "显示实心五星" : "显示空心五星", solid);
+        b.check(n.asterisk, "用*替换五星", false);
+        b.radio(n.centred, "图章当中", solid ? "solid" : "hollow", true);
+        b.radio(n.ownPosition, "自行指定", solid ? "solid" : "hollow", false);
+        b.spin(n.x, "显示位置x", -5, 900, 59);
+        b.spin(n.y, "显示位置y", -5, 900, 104);
+        b.spin(n.rotation, "旋转角度", -360, 360, 0);
+    }
 
     b.page = "外部图片";
     b.check("chk_bmp", "使用外部图片", false);
@@ -164,16 +154,16 @@ std::vector<ParamDef> buildTable()
     const int lineX[8] = {10, 10, 10, 10, 20, 30, 40, 50};
     const int lineY[8] = {19, 29, 39, 49, 10, 10, 10, 10};
     for (int i = 1; i <= 8; ++i) {
-        const QString n = num(i);
+        const LineControlNames& n = LineControls(i);
         const bool horizontal = i <= 4;
-        b.page = "线" + n;
-        b.check("chk_line" + n, "显示", false);
-        b.list("cbb_line_type" + n, "线类型", 4, horizontal ? 0 : 1);
-        b.spin("se_line_width" + n, "线宽", 1, 100, 2);
-        b.spin("se_line" + n + "_x", "显示位置x", 1, 900, lineX[i - 1]);
-        b.spin("se_line" + n + "_y", "显示位置y", 1, 900, lineY[i - 1]);
-        b.spin("se_line" + n + "_w", "宽度", 1, 900, horizontal ? 33 : 9);
-        b.spin("se_line" + n + "_h", "高度", 1, 900, horizontal ? 9 : 33);
+        b.page = "线" + num(i);
+        b.check(n.show, "显示", false);
+        b.list(n.kind, "线类型", 4, horizontal ? 0 : 1);
+        b.spin(n.penWidth, "线宽", 1, 100, 2);
+        b.spin(n.x, "显示位置x", 1, 900, lineX[i - 1]);
+        b.spin(n.y, "显示位置y", 1, 900, lineY[i - 1]);
+        b.spin(n.width, "宽度", 1, 900, horizontal ? 33 : 9);
+        b.spin(n.height, "高度", 1, 900, horizontal ? 9 : 33);
     }
 
     // The free-text editor mirrors the chosen entry; these are its values before any is shown.
@@ -221,6 +211,44 @@ const SubTextControlNames& SubTextControls(int i)
         return v;
     }();
     return names[std::clamp(i, 1, 7) - 1];
+}
+
+const FrameControlNames& FrameControls(int f)
+{
+    static const std::vector<FrameControlNames> names = [] {
+        std::vector<FrameControlNames> v;
+        for (int k = 1; k <= 4; ++k) {
+            const QString n = k == 1 ? QString() : num(k);
+            v.push_back({"cb_frame" + num(k), "e_width" + n, "e_height" + n,
+                         k == 1 ? QString("e_line") : "e_line" + num(k - 1), "e_bk" + num(k) + "_x",
+                         "e_bk" + num(k) + "_y", "chk_frame_ph" + num(k)});
+        }
+        return v;
+    }();
+    return names[std::clamp(f, 1, 4) - 1];
+}
+
+const StarControlNames& StarControls(bool solid)
+{
+    static const StarControlNames stars[2] = {
+        {"chk_star_s", "chk_sxwx1", "rb_wxlx1", "rb_wxlx2", "se_sxwx_x", "se_sxwx_y", "se_star_xz_s"},
+        {"chk_star_k", "chk_sxwx2", "rb_wxlx3", "rb_wxlx4", "se_kxwx_x", "se_kxwx_y", "se_star_xz_k"},
+    };
+    return stars[solid ? 0 : 1];
+}
+
+const LineControlNames& LineControls(int i)
+{
+    static const std::vector<LineControlNames> names = [] {
+        std::vector<LineControlNames> v;
+        for (int k = 1; k <= 8; ++k) {
+            const QString n = num(k);
+            v.push_back({"chk_line" + n, "cbb_line_type" + n, "se_line_width" + n, "se_line" + n + "_x",
+                         "se_line" + n + "_y", "se_line" + n + "_w", "se_line" + n + "_h"});
+        }
+        return v;
+    }();
+    return names[std::clamp(i, 1, 8) - 1];
 }
 
 ParamTable::ParamTable() : m_params(buildTable()) {}

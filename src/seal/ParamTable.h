@@ -72,6 +72,22 @@ struct SubTextControlNames {
 };
 const SubTextControlNames& SubTextControls(int i);
 
+// Controls of frame f (1 = main frame, 2..4 = sub-frames 1..3).
+struct FrameControlNames {
+    QString kind, width, height, lineWidth, x, y, smoothing;
+};
+const FrameControlNames& FrameControls(int f);
+// Controls of the solid (true) or hollow star.
+struct StarControlNames {
+    QString show, asterisk, centred, ownPosition, x, y, rotation;
+};
+const StarControlNames& StarControls(bool solid);
+// Controls of line i (1..8).
+struct LineControlNames {
+    QString show, kind, penWidth, x, y, width, height;
+};
+const LineControlNames& LineControls(int i);
+
 // The 99 free texts.
 constexpr int FreeTextCount = 99;
 struct FreeTextDefaults {

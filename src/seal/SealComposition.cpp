@@ -17,8 +17,6 @@ namespace {
 
 QString num(int v) { return QString::number(v); }
 
-// "e_line", "e_line1".."e_line3" belong to frames 1..4.
-QString frameLineControl(int frame) { return frame == 1 ? QString("e_line") : "e_line" + num(frame - 1); }
 
 
 const QString kSolidGlyph = QStringLiteral("★");
@@ -176,22 +174,22 @@ void SealComposition::applyControl(const QString& c)
         return;
     }
     for (int f = 1; f <= 4; ++f) {
-        const QString n = num(f);
+        const FrameControlNames& n = FrameControls(f);
         TShapeEx& shape = m_frames[f - 1];
-        if (c == frameLineControl(f)) {
+        if (c == n.lineWidth) {
             shape.setPenWidth(d.value(c));
             shape.setVisible(d.value(c) != 0);
             return;
         }
-        if (f > 1 && (c == "e_width" + n || c == "e_height" + n))
+        if (f > 1 && (c == n.width || c == n.height))
             return applySubFrameSize(f);
-        if (c == "e_bk" + n + "_x")
+        if (c == n.x)
             return shape.setLeft(d.value(c));
-        if (c == "e_bk" + n + "_y")
+        if (c == n.y)
             return shape.setTop(d.value(c));
-        if (c == "cb_frame" + n)
+        if (c == n.kind)
             return applyFrameKind(f, d.value(c));
-        if (c == "chk_frame_ph" + n)
+        if (c == n.smoothing)
             return shape.setUseGdiplus(d.isChecked(c));
     }
     if (c == "cb_bktc" || c == "cb_bktc.Hint")
@@ -200,25 +198,24 @@ void SealComposition::applyControl(const QString& c)
         if (c == SubTextControls(i).smoothing)
             return m_subTexts[i - 1].setUseGdiplus(d.isChecked(c));
     for (int i = 1; i <= 8; ++i) {
-        const QString n = num(i);
+        const LineControlNames& n = LineControls(i);
         TShapeEx& l = m_lines[i - 1];
-        if (c == "se_line" + n + "_x")
+        if (c == n.x)
             return l.setLeft(d.value(c));
-        if (c == "se_line" + n + "_y")
+        if (c == n.y)
             return l.setTop(d.value(c));
-        if (c == "se_line" + n + "_w")
+        if (c == n.width)
             return l.setWidth(d.value(c));
-        if (c == "se_line" + n + "_h")
+        if (c == n.height)
             return l.setHeight(d.value(c));
-        if (c == "se_line_width" + n)
+        if (c == n.penWidth)
             return l.setPenWidth(d.value(c));
-        if (c == "cbb_line_type" + n)
+        if (c == n.kind)
             return applyLineKind(i, d.value(c));
     }
-    if (c == "chk_star_s" || c == "chk_sxwx1")
-        return applyStarCaption(true);
-    if (c == "chk_star_k" || c == "chk_sxwx2")
-        return applyStarCaption(false);
+    for (bool solid : {true, false})
+        if (c == StarControls(solid).show || c == StarControls(solid).asterisk)
+            return applyStarCaption(solid);
     static const QStringList freeTextEditor = {"e_zywz", "se1", "se2", "se3", "se4", "se5", "se6", "chk1", "chk2"};
     if (freeTextEditor.contains(c))
         return applyFreeTextControl(c);
@@ -229,8 +226,9 @@ void SealComposition::applyStarCaption(bool solid)
 {
     TQzLabelEx& star = solid ? m_solidStar : m_hollowStar;
     star.setCaption({});
-    if (m_design.isChecked(solid ? "chk_star_s" : "chk_star_k"))
-        star.setCaption(m_design.isChecked(solid ? "chk_sxwx1" : "chk_sxwx2") ? "*" : (solid ? kSolidGlyph : kHollowGlyph));
+    const StarControlNames& n = StarControls(solid);
+    if (m_design.isChecked(n.show))
+        star.setCaption(m_design.isChecked(n.asterisk) ? "*" : (solid ? kSolidGlyph : kHollowGlyph));
 }
 
 void SealComposition::applyFrameKind(int frame, int index)
@@ -258,9 +256,9 @@ void SealComposition::applyFillingStripe()
 
 void SealComposition::applySubFrameSize(int frame)
 {
-    const QString n = num(frame);
-    m_frames[frame - 1].setWidth(std::min(m_design.value("e_width" + n), m_previewArea.width()));
-    m_frames[frame - 1].setHeight(std::min(m_design.value("e_height" + n), m_previewArea.height()));
+    const FrameControlNames& n = FrameControls(frame);
+    m_frames[frame - 1].setWidth(std::min(m_design.value(n.width), m_previewArea.width()));
+    m_frames[frame - 1].setHeight(std::min(m_design.value(n.height), m_previewArea.height()));
 }
 
 void SealComposition::applyFreeTextControl(const QString& c)
@@ -323,7 +321,8 @@ void SealComposition::RefreshSeal()
 void SealComposition::layOutStar(bool solid)
 {
     TQzLabelEx& star = solid ? m_solidStar : m_hollowStar;
-    const bool centred = m_design.isChecked(solid ? "rb_wxlx1" : "rb_wxlx3");
+    const StarControlNames& n = StarControls(solid);
+    const bool centred = m_design.isChecked(n.centred);
     star.setAlign(alNone);
     if (centred) {
         star.setAutoSize(true);
@@ -333,8 +332,8 @@ void SealComposition::layOutStar(bool solid)
     } else {
         star.setAutoSize(false);
         star.setAutoSize(true);
-        star.setLeft(m_design.value(solid ? "se_sxwx_x" : "se_kxwx_x"));
-        star.setTop(m_design.value(solid ? "se_sxwx_y" : "se_kxwx_y"));
+        star.setLeft(m_design.value(n.x));
+        star.setTop(m_design.value(n.y));
     }
 }
 
@@ -425,11 +424,11 @@ void SealComposition::Generate()
     layOutStar(false);
     layOutStar(true);
     for (int i = 1; i <= 8; ++i)
-        m_lines[i - 1].setVisible(m_design.isChecked("chk_line" + num(i)));
+        m_lines[i - 1].setVisible(m_design.isChecked(LineControls(i).show));
     SendToBack({ElementKind::Frame, 1});
     m_frames[0].setBrushStyle(m_design.isChecked("chk_tm") ? bsClear : bsSolid);
     for (int f = 1; f <= 4; ++f)
-        m_frames[f - 1].setVisible(m_design.value(frameLineControl(f)) > 0);
+        m_frames[f - 1].setVisible(m_design.value(FrameControls(f).lineWidth) > 0);
     for (TQzArcLabel& a : m_arcs) a.setVisible(true);
     m_solidStar.setVisible(true);
     m_hollowStar.setVisible(true);
@@ -448,10 +447,11 @@ void SealComposition::Generate()
     for (int i = 1; i <= 4; ++i)
         BringToFront({ElementKind::Arc, i});
 
-    if (!m_solidStar.Caption().isEmpty())
-        m_solidStar.setRotation(m_design.value("se_star_xz_s"));
-    if (!m_hollowStar.Caption().isEmpty())
-        m_hollowStar.setRotation(m_design.value("se_star_xz_k"));
+    for (bool solid : {true, false}) {
+        TQzLabelEx& star = solid ? m_solidStar : m_hollowStar;
+        if (!star.Caption().isEmpty())
+            star.setRotation(m_design.value(StarControls(solid).rotation));
+    }
     for (int i = 1; i <= 7; ++i)
         applySubText(i);
     for (int i = 1; i <= 4; ++i)
