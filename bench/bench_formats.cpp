@@ -2,7 +2,6 @@
 // opened, one slot read or written, the slot list built.
 #include <benchmark/benchmark.h>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "formats/FormatSlots.h"
@@ -84,15 +83,3 @@ void BM_SlotEntries(benchmark::State& state)
 BENCHMARK(BM_LoadFormatSlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFormatSlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotEntries)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

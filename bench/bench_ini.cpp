@@ -119,5 +119,3 @@ void BM_ReadSlotNames(benchmark::State& state)
 BENCHMARK(BM_ReadSlotNames);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
 // Throughput of the bitmap operations and image writers on a seal-sized bitmap
 // (40 mm at 3000 dpi is 4724 pixels square): a red ring and text-like strokes on white.
 #include <benchmark/benchmark.h>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -136,15 +135,3 @@ BENCHMARK(BM_SaveGif)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTiffFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmpFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetImageFileDpiPng)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // full render path of the largest seal the controls allow (900 mm at 500 dpi).
 #include <benchmark/benchmark.h>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -134,15 +133,3 @@ void BM_LargestSealToPng(benchmark::State& state)
 BENCHMARK(BM_GenerateDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate40mm)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestSealToPng)->Iterations(1)->Unit(benchmark::kSecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
