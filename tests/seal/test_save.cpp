@@ -1,3 +1,4 @@
+#include "PngFacts.h"
 #include "SealTestSupport.h"
 
 #include "raster/PictureLoad.h"
@@ -15,33 +16,6 @@ using namespace qzs;
 using namespace qzs::test;
 
 namespace {
-
-struct PngFacts {
-    int colorType = -1;
-    bool hasTrns = false;
-    int width = 0, height = 0;
-};
-
-PngFacts readPngFacts(const QString& file)
-{
-    PngFacts f;
-    FILE* fp = std::fopen(QFile::encodeName(file).constData(), "rb");
-    if (!fp)
-        return f;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, fp);
-        png_read_info(png, info);
-        f.colorType = png_get_color_type(png, info);
-        f.hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-        f.width = int(png_get_image_width(png, info));
-        f.height = int(png_get_image_height(png, info));
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(fp);
-    return f;
-}
 
 QByteArray bytesOf(const QString& file)
 {
@@ -80,17 +54,17 @@ TEST(SaveSeal, PngOpacityAndTransparency)
     o.opacity = 100;
     o.transparent = true;
     ASSERT_TRUE(SaveSealImage(seal, dir.filePath("a.png"), o, asked.fn()));
-    PngFacts f = readPngFacts(dir.filePath("a.png"));
+    PngFacts f = ReadPngFacts(dir.filePath("a.png"));
     EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB);
     EXPECT_TRUE(f.hasTrns);
 
     o.transparent = false;
     ASSERT_TRUE(SaveSealImage(seal, dir.filePath("b.png"), o, asked.fn()));
-    EXPECT_FALSE(readPngFacts(dir.filePath("b.png")).hasTrns);
+    EXPECT_FALSE(ReadPngFacts(dir.filePath("b.png")).hasTrns);
 
     o.opacity = 75;
     ASSERT_TRUE(SaveSealImage(seal, dir.filePath("c.PNG"), o, asked.fn()));
-    f = readPngFacts(dir.filePath("c.PNG"));
+    f = ReadPngFacts(dir.filePath("c.PNG"));
     EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
     EXPECT_EQ(asked.count, 0);
     const QImage back(dir.filePath("c.PNG"));
@@ -140,7 +114,7 @@ TEST(SaveSeal, CropRotateAndResolution)
     o.dpi = 300;
     o.opacity = 100;
     ASSERT_TRUE(SaveSealImage(seal, dir.filePath("c.png"), o, nullptr));
-    const PngFacts f = readPngFacts(dir.filePath("c.png"));
+    const PngFacts f = ReadPngFacts(dir.filePath("c.png"));
     // Cropped to the ink with a one-pixel margin: the ring is 151 wide.
     EXPECT_LE(f.width, 155);
     EXPECT_GE(f.width, 150);
@@ -149,7 +123,7 @@ TEST(SaveSeal, CropRotateAndResolution)
     o.crop = false;
     o.rotation = 45;
     ASSERT_TRUE(SaveSealImage(seal, dir.filePath("r.png"), o, nullptr));
-    EXPECT_GT(readPngFacts(dir.filePath("r.png")).width, 161);
+    EXPECT_GT(ReadPngFacts(dir.filePath("r.png")).width, 161);
 
     // An all-white seal crops to a single white pixel.
     QImage white(50, 40, QImage::Format_RGB32);
