@@ -6,17 +6,6 @@
 
 using namespace qzs;
 
-namespace {
-
-TFastIniFile iniFrom(const QByteArray& bytes)
-{
-    TFastIniFile ini;
-    ini.SetBytes(bytes);
-    return ini;
-}
-
-} // namespace
-
 TEST(FormatValues, PlainOrEncodedSection)
 {
     struct Case {

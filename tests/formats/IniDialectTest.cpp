@@ -8,13 +8,6 @@ using namespace qzs;
 
 namespace {
 
-TFastIniFile iniFrom(const QByteArray& bytes)
-{
-    TFastIniFile ini;
-    ini.SetBytes(bytes);
-    return ini;
-}
-
 const QByteArray kSample =
     "; a comment line\r\n"
     "[General]\r\n"

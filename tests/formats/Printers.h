@@ -1,6 +1,8 @@
 #pragma once
-// Readable failure output for the value types the format tests compare.
+// Shared by the format tests: readable failure output for the value types they compare,
+// and an INI store made from bytes.
 #include "elements/FontValue.h"
+#include "formats/TFastIniFile.h"
 #include <QByteArray>
 #include <QString>
 #include <ostream>
@@ -15,3 +17,10 @@ inline void PrintTo(const FontValue& f, std::ostream* os)
         << " p" << f.pitch << " cs" << f.charset << " st" << f.style << " c" << std::hex << f.color << std::dec << "}";
 }
 } // namespace qzs
+
+inline qzs::TFastIniFile iniFrom(const QByteArray& bytes)
+{
+    qzs::TFastIniFile ini;
+    ini.SetBytes(bytes);
+    return ini;
+}
