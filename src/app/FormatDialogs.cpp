@@ -1,5 +1,6 @@
 #include "app/FormatDialogs.h"
 
+#include "app/Tf_main.h"
 #include "formats/FormatSlots.h"
 #include "elements/Gbk.h"
 
@@ -13,38 +14,48 @@
 
 namespace qzs {
 
-static QFont dialogFont()
+namespace {
+
+// The frame both slot dialogs share: caption, font, size and the list of the 99 slots.
+QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const char* caption, const QString& storeFile)
 {
-    QFont f;
-    f.setFamilies({"宋体", "Noto Serif CJK SC", "AR PL UMing CN"});
-    f.setPixelSize(13);
-    return f;
+    dlg->setObjectName(name);
+    dlg->setWindowTitle(QString::fromUtf8(caption));
+    dlg->setFont(Tf_main::WindowFont());
+    dlg->resize(466, 290);
+    auto* list = new QListWidget(dlg);
+    list->setObjectName("ListBox1");
+    list->addItems(SlotEntries(storeFile));
+    return list;
 }
+
+// A centred row of the action button (`BitBtn1`) and "退出" (`BitBtn2`), which rejects.
+QHBoxLayout* buttonRow(QDialog* dlg, const char* caption, QPushButton*& action)
+{
+    action = new QPushButton(QString::fromUtf8(caption));
+    action->setObjectName("BitBtn1");
+    auto* quit = new QPushButton("退出");
+    quit->setObjectName("BitBtn2");
+    QObject::connect(quit, &QPushButton::clicked, dlg, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(action);
+    row->addWidget(quit);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
 
 Tf_gsxz::Tf_gsxz(const QString& storeFile, QWidget* parent) : QDialog(parent)
 {
-    setObjectName("Tf_gsxz");
-    setWindowTitle("图章格式选择");
-    setFont(dialogFont());
-    resize(466, 290);
-    m_list = new QListWidget(this);
-    m_list->setObjectName("ListBox1");
-    m_list->addItems(SlotEntries(storeFile));
-    auto* choose = new QPushButton("选择");
-    choose->setObjectName("BitBtn1");
-    auto* quit = new QPushButton("退出");
-    quit->setObjectName("BitBtn2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(choose);
-    buttons->addWidget(quit);
-    buttons->addStretch();
+    m_list = setUpSlotDialog(this, "Tf_gsxz", "图章格式选择", storeFile);
+    QPushButton* choose = nullptr;
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_list);
-    root->addLayout(buttons);
+    root->addLayout(buttonRow(this, "选择", choose));
     connect(choose, &QPushButton::clicked, this, &Tf_gsxz::choose);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Tf_gsxz::choose);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tf_gsxz::choose()
@@ -59,13 +70,7 @@ void Tf_gsxz::choose()
 
 Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(parent)
 {
-    setObjectName("Tf_gs_save");
-    setWindowTitle("图章格式保存");
-    setFont(dialogFont());
-    resize(466, 290);
-    m_list = new QListWidget(this);
-    m_list->setObjectName("ListBox1");
-    m_list->addItems(SlotEntries(storeFile));
+    m_list = setUpSlotDialog(this, "Tf_gs_save", "图章格式保存", storeFile);
     m_label3 = new QLabel("-1");
     m_label3->setObjectName("Label3");
     m_name = new QLineEdit;
@@ -76,22 +81,13 @@ Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(pare
     row1->addWidget(m_label3);
     row1->addWidget(new QLabel("格式名称"));
     row1->addWidget(m_name, 1);
-    auto* save = new QPushButton("保存");
-    save->setObjectName("BitBtn1");
-    auto* quit = new QPushButton("退出");
-    quit->setObjectName("BitBtn2");
-    auto* row2 = new QHBoxLayout;
-    row2->addStretch();
-    row2->addWidget(save);
-    row2->addWidget(quit);
-    row2->addStretch();
+    QPushButton* save = nullptr;
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_list);
     root->addLayout(row1);
-    root->addLayout(row2);
+    root->addLayout(buttonRow(this, "保存", save));
     connect(m_list, &QListWidget::itemClicked, this, &Tf_gs_save::listClick);
     connect(save, &QPushButton::clicked, this, &Tf_gs_save::save);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString Tf_gs_save::name() const

@@ -1,6 +1,8 @@
 #include "app/HelpWindows.h"
 
 #include "app/ErrorReport.h"
+#include "app/Tf_main.h"
+#include "elements/FontMapping.h"
 #include "elements/Gbk.h"
 #include "elements/QzTypes.h"
 
@@ -34,10 +36,7 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
 {
     setObjectName("f_help");
     setWindowTitle("帮助");
-    QFont f;
-    f.setFamilies({"宋体", "Noto Serif CJK SC", "AR PL UMing CN"});
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(Tf_main::WindowFont());
     resize(640, 480);
 
     auto* v = new QVBoxLayout(this);
@@ -180,18 +179,15 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(417, 232);
-    QFont f;
-    f.setFamilies({"宋体", "Noto Serif CJK SC", "AR PL UMing CN"});
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(Tf_main::WindowFont());
 
     auto* v = new QVBoxLayout(this);
     auto* label1 = new QLabel("栩岚印坊", this);
     label1->setObjectName("Label1");
-    QFont lf;
-    lf.setFamilies({"隶书", "AR PL UKai CN", "Noto Serif CJK SC"});
-    lf.setPixelSize(21);
-    label1->setFont(lf);
+    LogFont lishu;
+    lishu.face = QStringLiteral("隶书");
+    lishu.height = -21;
+    label1->setFont(GdiFont(lishu).font());
     QPalette red = label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     label1->setPalette(red);

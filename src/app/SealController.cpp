@@ -8,6 +8,7 @@
 #include "seal/Folders.h"
 #include "seal/SaveSeal.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -128,10 +129,7 @@ void SealController::N2Click()
 void SealController::N40Click()
 {
     m_comp.binarizedSave = true;
-    struct Reset {
-        SealComposition& c;
-        ~Reset() { c.binarizedSave = false; }
-    } reset{m_comp};
+    const auto lower = qScopeGuard([this] { m_comp.binarizedSave = false; });
     N2Click();
 }
 

@@ -4,6 +4,7 @@
 #include "app/DesktopShortcut.h"
 #include "app/ErrorReport.h"
 #include "app/ImageView.h"
+#include "elements/FontMapping.h"
 #include "seal/Folders.h"
 #include "seal/Units.h"
 
@@ -31,10 +32,7 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
 {
     setObjectName("f_main");
     resize(1066, 630);
-    QFont f;
-    f.setFamilies({"宋体", "Noto Serif CJK SC", "AR PL UMing CN"});
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(WindowFont());
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName("Timer1");
@@ -51,6 +49,11 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
 }
 
 Tf_main::~Tf_main() = default;
+
+QFont Tf_main::WindowFont()
+{
+    return GdiFont(LogFont()).font();
+}
 
 QString Tf_main::statusIdleText()
 {

@@ -96,6 +96,8 @@ public:
     bool binarizedSave = false;
 
     static QString statusIdleText();
+    // The windows' font: "宋体", 13 pixels, on its installed face.
+    static QFont WindowFont();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/SpinField.h"
 #include "app/Tf_main.h"
+#include "elements/FontMapping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,32 +59,6 @@ bool isTextBoxWithFont(const QString& control)
     return control.startsWith("e_hxwz") && control.size() == 7 ? true
            : control.startsWith("e_fw") && control.size() == 5 ? true
                                                                  : control == "e_zywz";
-}
-
-QColor toQColor(TColor c)
-{
-    if (c & 0xFF000000u)
-        return QColor(Qt::black); // system colours: window text
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-QFont toQFont(const FontValue& v)
-{
-    QFont f;
-    f.setFamilies({v.name, "Noto Serif CJK SC", "AR PL UMing CN"});
-    f.setPixelSize(std::max(1, std::abs(v.height)));
-    f.setBold(v.style & fsBold);
-    f.setItalic(v.style & fsItalic);
-    f.setUnderline(v.style & fsUnderline);
-    f.setStrikeOut(v.style & fsStrikeOut);
-    return f;
-}
-
-// Controls that are read when used and start no regeneration of their own.
-const QSet<QString>& passiveControls()
-{
-    static const QSet<QString> s = {"ck_refresh", "se_ezh", "e_tmd", "chk_cut", "chk_ezh"};
-    return s;
 }
 
 // Controls placed outside their page's grid.
@@ -204,7 +179,7 @@ void Tf_main::parameterEdited(const QString& name)
         }
         if (m_hooks.applyParameter)
             m_hooks.applyParameter(name);
-        if (!passiveControls().contains(name))
+        if (!IsReadOnUse(name))
             RefreshSeal();
     });
 }
@@ -265,9 +240,9 @@ void Tf_main::applyBoxFonts()
         if (!e)
             continue;
         const FontValue& fv = m_design.boxFont(def.control);
-        e->setFont(toQFont(fv));
+        e->setFont(GdiFont(LogFont::fromFontValue(fv)).font());
         QPalette pal = e->palette();
-        pal.setColor(QPalette::Text, toQColor(fv.color));
+        pal.setColor(QPalette::Text, ToQColor(fv.color));
         e->setPalette(pal);
     }
 }

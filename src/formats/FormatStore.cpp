@@ -6,6 +6,7 @@
 #include "seal/SealComposition.h"
 #include "seal/Units.h"
 
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -60,10 +61,7 @@ bool IsTextKey(const QString& key)
 void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
 {
     c.busy = true;
-    struct ClearBusy {
-        SealComposition& c;
-        ~ClearBusy() { c.busy = false; }
-    } clearBusy{c};
+    const auto clearBusy = qScopeGuard([&c] { c.busy = false; });
 
     Loader L(c, ini, s);
     SealDesign& d = c.design();

@@ -5,9 +5,7 @@
 
 namespace qzs {
 
-namespace {
-
-int hexDigit(char c)
+int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -18,13 +16,15 @@ int hexDigit(char c)
     return -1;
 }
 
+namespace {
+
 std::optional<int> parseHex(std::string_view digits)
 {
     if (digits.empty())
         return std::nullopt;
     std::uint64_t v = 0;
     for (char c : digits) {
-        const int d = hexDigit(c);
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         v = v * 16 + std::uint64_t(d);

@@ -14,6 +14,9 @@ namespace qzs {
 // as two's complement); nothing when the text is not a 32-bit integer.
 std::optional<int> ParseIniInteger(std::string_view text);
 
+// The value of one hexadecimal digit of either case, or -1.
+int HexDigit(char c);
+
 // Decimal with an optional sign and nothing else; otherwise raises
 // "'<text>' is not a valid integer value".
 int StrToInt(const QString& text);

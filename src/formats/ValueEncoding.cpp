@@ -12,17 +12,6 @@ namespace {
 constexpr int kKeyLength = 16;
 constexpr int kFixedLength = 32;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 QByteArray EncodeText(const QByteArray& utf8)
@@ -53,8 +42,8 @@ QByteArray DecodeText(const QByteArray& value)
         return {};
     QByteArray data(bytes, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes; ++i) {
-        const int hi = hexValue(value[2 * i]);
-        const int lo = hexValue(value[2 * i + 1]);
+        const int hi = HexDigit(value[2 * i]);
+        const int lo = HexDigit(value[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return {};
         data[i] = char(hi * 16 + lo);

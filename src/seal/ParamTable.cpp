@@ -278,6 +278,12 @@ const ParamDef& ParamTable::at(const QString& control) const
     throw QzError("unknown parameter " + control);
 }
 
+bool IsReadOnUse(const QString& control)
+{
+    static const QStringList controls = {"ck_refresh", "se_ezh", "e_tmd", "chk_cut", "chk_ezh"};
+    return controls.contains(control);
+}
+
 const QStringList& FrameKindItems()
 {
     static const QStringList items = {"圆形(椭圆)", "矩形", "圆角矩形", "上三角形",

@@ -44,6 +44,9 @@ private:
     std::vector<ParamDef> m_params;
 };
 
+// Controls without change handling: they are read when used and regenerate nothing.
+bool IsReadOnUse(const QString& control);
+
 // Fixed choice tables, item texts exactly as shown.
 const QStringList& FrameKindItems();   // 8
 const QStringList& LineKindItems();    // 4

@@ -5,6 +5,7 @@
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
 
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -110,10 +111,7 @@ bool SaveSealBinarized(SealComposition& c, const QString& fileName,
                        const std::function<bool(const QString&)>& confirm)
 {
     c.binarizedSave = true;
-    struct Lower {
-        SealComposition& c;
-        ~Lower() { c.binarizedSave = false; }
-    } lower{c};
+    const auto lower = qScopeGuard([&c] { c.binarizedSave = false; });
     return SaveSeal(c, fileName, confirm);
 }
 

@@ -6,6 +6,7 @@
 #include "raster/BitmapOps.h"
 #include "raster/RasterCommon.h"
 
+#include <QScopeGuard>
 #include <QPainter>
 #include <algorithm>
 
@@ -21,13 +22,6 @@ QString num(int v) { return QString::number(v); }
 
 const QString kSolidGlyph = QStringLiteral("★");
 const QString kHollowGlyph = QStringLiteral("☆");
-
-// Runs `f` when the scope ends, whichever way.
-template <class F> struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F> Finally(F) -> Finally<F>;
 
 } // namespace
 
@@ -139,9 +133,7 @@ void SealComposition::ControlChanged(const QString& control)
     const ParamDef& p = ParamTable::instance().at(control);
     if (m_design.isIncomplete(control))
         return;
-    // Controls that are only read when used.
-    static const QStringList readOnUse = {"ck_refresh", "se_ezh", "e_tmd", "chk_cut", "chk_ezh"};
-    if (readOnUse.contains(control))
+    if (IsReadOnUse(control))
         return;
     applyControl(control);
     Q_UNUSED(p);
@@ -404,7 +396,7 @@ void SealComposition::Generate()
     if (onStatus)
         onStatus(QString::fromUtf8(GeneratingStatus));
     // Clean-up on every path: hide the elements, idle status, busy flag off.
-    Finally cleanup{[this] {
+    const auto cleanup = qScopeGuard([this] {
         if (onStatus)
             onStatus(QString());
         for (TShapeEx& l : m_lines) l.setVisible(false);
@@ -416,7 +408,7 @@ void SealComposition::Generate()
         for (TQzLabelEx& t : m_subTexts) t.setVisible(false);
         for (TQzLabelEx& t : m_freeTexts) t.setVisible(false);
         busy = false;
-    }};
+    });
 
     SizePanel();
     QImage working;
