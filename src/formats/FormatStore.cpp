@@ -1,7 +1,6 @@
 #include "formats/FormatStore.h"
 
 #include "formats/FormatValues.h"
-#include "formats/ValueEncoding.h"
 #include "seal/Folders.h"
 #include "seal/SealComposition.h"
 #include "seal/Units.h"
@@ -244,15 +243,6 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
         c.ControlChanged("TrackBar" + num(i));
 }
 
-// A stored text that already says the same stays as it is, so that saving an
-// unchanged design leaves the file's bytes alone despite the random keys.
-static void writeText(TFastIniFile& ini, const QString& s, const QString& key, const QString& text)
-{
-    if (const auto raw = ini.ReadRaw(s, key); raw && IsEncodedSection(ini, s) && DecodeTextToString(*raw) == text)
-        return;
-    WriteEncodedText(ini, s, key, text);
-}
-
 void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const QString& name)
 {
     const SealDesign& d = c.design();
@@ -305,7 +295,7 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
     for (int i = 1; i <= 4; ++i) {
         const QString n = num(i);
         const ArcControlNames& a = ArcControls(i);
-        writeText(ini, s, "arc_" + n, d.text(a.text));
+        WriteEncodedText(ini, s, "arc_" + n, d.text(a.text));
         text("arc_radius" + n, a.radius);
         WriteFont(ini, s, "hxwz_font" + n, d.boxFont(a.text));
         text("arc_text_jjfw" + n, a.begin);
@@ -322,7 +312,7 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
     for (int i = 1; i <= 7; ++i) {
         const QString n = num(i);
         const SubTextControlNames& t = SubTextControls(i);
-        writeText(ini, s, "fw_text" + n, d.text(t.text));
+        WriteEncodedText(ini, s, "fw_text" + n, d.text(t.text));
         WriteFont(ini, s, "fw_font" + n, d.boxFont(t.text));
         text("fw_x" + n, t.x);
         text("fw_y" + n, t.y);
@@ -357,7 +347,7 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
     for (int i = 1; i <= FreeTextCount; ++i) {
         const QString n = num(i);
         TQzLabelEx& t = c.freeText(i);
-        writeText(ini, s, "zywz_" + n, t.Caption());
+        WriteEncodedText(ini, s, "zywz_" + n, t.Caption());
         WriteFont(ini, s, "zywz_font" + n, t.Font());
         WriteStringFlag(ini, s, "zywz_size" + n, t.MandatoryWordSize());
         ini.WriteInteger(s, "zywz_width" + n, t.WordWidth());

@@ -66,6 +66,10 @@ QString ReadEncodedText(const TFastIniFile& ini, const QString& section, const Q
 
 void WriteEncodedText(TFastIniFile& ini, const QString& section, const QString& key, const QString& text)
 {
+    // A stored value that already reads as this text stays: every encoding draws a new
+    // random key, and an unchanged design must not rewrite its file.
+    if (const auto raw = ini.ReadRaw(section, key); raw && DecodeTextToString(*raw) == text)
+        return;
     ini.WriteRaw(section, key, EncodeText(text));
 }
 

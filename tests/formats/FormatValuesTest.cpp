@@ -113,6 +113,11 @@ TEST(FormatValues, EncodedTextsAndFontsThroughTheStore)
     font.setSize(22); // a height that follows from the size: the size wins on reading
     WriteFont(ini, "1", "hxwz_font1", font);
 
+    // Writing the same text again keeps the stored value and its random key.
+    const QByteArray stored = *ini.ReadRaw("1", "arc_1");
+    WriteEncodedText(ini, "1", "arc_1", text);
+    EXPECT_EQ(*ini.ReadRaw("1", "arc_1"), stored);
+
     const TFastIniFile back = iniFrom(ini.Bytes());
     EXPECT_EQ(ReadEncodedText(back, "1", "arc_1"), text);
     EXPECT_EQ(ReadEncodedText(back, "1", "arc_2"), QString());
