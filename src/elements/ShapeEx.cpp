@@ -147,6 +147,66 @@ int stripeNumber(const QString& text)
 }
 
 
+// The plain canvas's thin pen: a line covers its start pixel and every pixel up to, not
+// including, its end pixel, and a styled pen repeats its dash pattern along the pixels.
+class ThinPenPixels {
+public:
+    explicit ThinPenPixels(TPenStyle style)
+    {
+        switch (style) {
+        case psDash: m_pattern = {4, 2}; break;
+        case psDot: m_pattern = {1, 2}; break;
+        case psDashDot: m_pattern = {4, 2, 1, 2}; break;
+        case psDashDotDot: m_pattern = {4, 2, 1, 2, 1, 2}; break;
+        default: break;
+        }
+    }
+
+    void line(QPoint a, QPoint b)
+    {
+        const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
+        const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        int err = dx + dy, x = a.x(), y = a.y();
+        while (x != b.x() || y != b.y()) {
+            put(x, y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
+    const QPolygon& pixels() const { return m_pixels; }
+
+private:
+    void put(int x, int y)
+    {
+        if (m_pattern.empty() || (m_slot % 2) == 0)
+            m_pixels.append(QPoint(x, y));
+        if (!m_pattern.empty() && ++m_step >= m_pattern[m_slot]) {
+            m_step = 0;
+            m_slot = (m_slot + 1) % int(m_pattern.size());
+        }
+    }
+
+    std::vector<int> m_pattern;
+    int m_slot = 0, m_step = 0;
+    QPolygon m_pixels;
+};
+
+// Thin outlines are set pixel by pixel where the target is a bitmap at pixel scale; the
+// toolkit's own thin lines drop end points at vertices.
+bool PixelExactTarget(const QPainter& p)
+{
+    const QPaintDevice* d = p.device();
+    return d && d->devType() == QInternal::Image && p.worldTransform().type() <= QTransform::TxTranslate;
+}
+
 } // namespace
 
 int TShapeEx::StripeHatchStyle() const
@@ -176,8 +236,11 @@ void TShapeEx::paint(QPainter& p)
 void TShapeEx::paintGdi(QPainter& p, const TShapeBox& b)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
-    // integer pixel positions name pixel centres, as on the plain canvas
-    p.translate(0.5, 0.5);
+    // Integer positions name pixel centres for odd pens; an even pen's band runs from
+    // PW/2 pixels before the line to PW/2 - 1 after it, so it is laid on pixel edges.
+    const bool evenPen = m_pen.Width >= 2 && m_pen.Width % 2 == 0;
+    if (!evenPen)
+        p.translate(0.5, 0.5);
 
     QPen pen;
     if (m_pen.Style == psClear) {
@@ -221,9 +284,40 @@ void TShapeEx::paintGdi(QPainter& p, const TShapeBox& b)
     const int pw = m_pen.Width;
     // right and bottom edges are exclusive: the outline runs through the last pixel inside
     const QRectF box(X, Y, W - 1, H - 1);
+    const bool thinPixels = m_pen.Style != psClear && m_pen.Width <= 1 && PixelExactTarget(p);
+    auto thinOutline = [&](const QList<QPoint>& pts, bool closed) {
+        ThinPenPixels pixels(m_pen.Style);
+        for (qsizetype i = 0; i + 1 < pts.size(); ++i)
+            pixels.line(pts[i], pts[i + 1]);
+        if (closed && pts.size() > 2)
+            pixels.line(pts.back(), pts.front());
+        p.save();
+        QPen dot(pen.color(), 1);
+        dot.setCosmetic(true);
+        p.setPen(dot);
+        // the 0.5 translation is undone: a point names its pixel's top-left corner here
+        p.translate(-0.5, -0.5);
+        p.drawPoints(pixels.pixels());
+        p.restore();
+    };
     auto polygon = [&](std::initializer_list<QPoint> pts) {
         m_vertices.assign(pts.begin(), pts.end());
-        p.drawPolygon(QPolygon(QList<QPoint>(pts)), Qt::OddEvenFill);
+        const QPolygon poly{QList<QPoint>(pts)};
+        if (!thinPixels) {
+            p.drawPolygon(poly, Qt::OddEvenFill);
+            return;
+        }
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(poly, Qt::OddEvenFill);
+        p.restore();
+        thinOutline(QList<QPoint>(pts), true);
+    };
+    auto line = [&](QPoint a, QPoint b) {
+        if (thinPixels)
+            thinOutline({a, b}, false);
+        else
+            p.drawLine(a, b);
     };
     switch (m_shape) {
     case stRectangle:
@@ -241,15 +335,15 @@ void TShapeEx::paintGdi(QPainter& p, const TShapeBox& b)
         if (W > 0 && H > 0)
             p.drawEllipse(box);
         break;
-    case stHLine: p.drawLine(QPoint(X, Hc), QPoint(X + W, Hc)); break;
-    case stVLine: p.drawLine(QPoint(Wc, Y), QPoint(Wc, Y + H)); break;
+    case stHLine: line(QPoint(X, Hc), QPoint(X + W, Hc)); break;
+    case stVLine: line(QPoint(Wc, Y), QPoint(Wc, Y + H)); break;
     case stTriangle1: polygon({{X, Y + H - 1}, {X + W - 1, Y + H - 1}, {Wc, Y}}); break;
     case stTriangle2: polygon({{X, Y}, {X + W - 1, Y}, {Wc, Y + H - 1}}); break;
     case stTriangle3: polygon({{X + W - 1, Y}, {X + W - 1, Y + H - 1}, {X, Hc}}); break;
     case stTriangle4: polygon({{X, Y}, {X, Y + H - 1}, {X + W - 1, Hc}}); break;
     case stDiamond: polygon({{Wc, Y}, {X, Hc}, {Wc, Y + H - 1}, {X + W - 1, Hc}}); break;
-    case stDiagonal1: p.drawLine(QPoint(X, Y), QPoint(X + W, Y + m_height - pw)); break;
-    case stDiagonal2: p.drawLine(QPoint(X + W - 1, Y), QPoint(X, Y + m_height - pw)); break;
+    case stDiagonal1: line(QPoint(X, Y), QPoint(X + W, Y + m_height - pw)); break;
+    case stDiagonal2: line(QPoint(X + W - 1, Y), QPoint(X, Y + m_height - pw)); break;
     }
 }
 

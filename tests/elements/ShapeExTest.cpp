@@ -281,3 +281,67 @@ TEST(ShapeEx, InvisibleShapeDrawsNothing)
     s.setVisible(false);
     EXPECT_TRUE(inkBox(render(s, 65, 65)).isNull());
 }
+
+// The plain renderer's figure fills its control exactly, with the same band on every side,
+// for thin and wide, odd and even pens.
+TEST(ShapeEx, HardEdgedFiguresFillTheControlWithEvenBands)
+{
+    struct Case { TShapeType kind; int w, h; };
+    const Case cases[] = {{stRectangle, 151, 101}, {stRoundRect, 151, 101}, {stEllipse, 151, 101},
+                          {stTriangle1, 151, 101}, {stTriangle2, 151, 101}, {stTriangle3, 151, 101},
+                          {stTriangle4, 151, 101}, {stDiamond, 151, 151}, {stDiamond, 150, 100}};
+    for (const Case& c : cases)
+        for (int pw : {0, 1, 2, 3, 4, 5}) {
+            TShapeEx s;
+            s.setUseGdiplus(false);
+            s.setShape(c.kind);
+            s.setBounds(0, 0, c.w, c.h);
+            s.setPen({clBlack, pw, psSolid});
+            s.setBrushStyle(bsClear);
+            const QImage img = render(s, c.w, c.h);
+            EXPECT_EQ(inkBox(img), QRect(0, 0, c.w, c.h)) << int(c.kind) << " pen " << pw;
+        }
+    for (int pw : {1, 2, 3, 4, 5}) {
+        TShapeEx s;
+        s.setUseGdiplus(false);
+        s.setBounds(0, 0, 60, 40);
+        s.setPen({clBlack, pw, psSolid});
+        s.setBrushStyle(bsClear);
+        const QImage img = render(s, 60, 40);
+        auto run = [&](int x, int y, int dx, int dy) {
+            int n = 0;
+            while (x >= 0 && y >= 0 && x < 60 && y < 40 && isInk(img.pixel(x, y))) {
+                ++n;
+                x += dx;
+                y += dy;
+            }
+            return n;
+        };
+        EXPECT_EQ(run(0, 20, 1, 0), pw);
+        EXPECT_EQ(run(59, 20, -1, 0), pw);
+        EXPECT_EQ(run(30, 0, 0, 1), pw);
+        EXPECT_EQ(run(30, 39, 0, -1), pw);
+    }
+}
+
+TEST(ShapeEx, HardEdgedThinLinesStartOnTheirFirstPixel)
+{
+    for (TPenStyle style : {psSolid, psDash}) {
+        TShapeEx s;
+        s.setUseGdiplus(false);
+        s.setBounds(0, 0, 80, 30);
+        s.setPen({clBlack, 1, style});
+        s.setShape(stHLine);
+        QImage img = render(s, 80, 30);
+        EXPECT_TRUE(isInk(img.pixel(0, 15))) << int(style);
+        s.setShape(stVLine);
+        img = render(s, 80, 30);
+        EXPECT_TRUE(isInk(img.pixel(40, 0))) << int(style);
+    }
+    TShapeEx s;
+    s.setUseGdiplus(false);
+    s.setBounds(0, 0, 80, 30);
+    s.setPen({clBlack, 1, psSolid});
+    s.setShape(stHLine);
+    EXPECT_EQ(inkBox(render(s, 80, 30)), QRect(0, 15, 80, 1));
+}
