@@ -185,7 +185,14 @@ void TQzLabelEx::Layout()
         }
         m_width = static_cast<int>(maxX - minX);
         m_height = static_cast<int>(maxY - minY);
-        const double tw = ext.width(), th = ext.height();
+        m_textFrame = ext;
+        // The plain renderer draws a double-byte caption at half the measured width; the
+        // origin is set from what it draws, so a text turned past 180 degrees starts at its
+        // box's edge as it does below 180 instead of running out beyond the panel.
+        LogFont drawn = GdiFontDescription();
+        drawn.escapement = 0;
+        const double tw = m_useGdiplus ? ext.width() : GdiFont(drawn).textExtent(s).width();
+        const double th = ext.height();
         if (m_rotation < 90)
             m_textOrigin = QPoint(static_cast<int>(RoundEven(std::fabs(sa * th))), 0);
         else if (m_rotation < 180)
@@ -196,6 +203,7 @@ void TQzLabelEx::Layout()
             m_textOrigin = QPoint(0, static_cast<int>(RoundEven(std::fabs(sa * tw))));
     } else {
         const QSize ext = f.textExtent(AnsiRoundTrip(m_caption));
+        m_textFrame = ext;
         const int hw = ext.width() / 2, hh = ext.height() / 2;
         const long long dx = RoundEven(hw * ca - hh * sa);
         const long long dy = RoundEven(hw * sa + hh * ca);
@@ -288,9 +296,14 @@ void TQzLabelEx::paintGdiplus(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    // Forced cells run along the unturned text; turned by other than a half turn they are laid
+    // out in the text's own frame about the middle, else they would run outside the box.
+    const bool ownFrame = m_mandatory && m_rotation % 180 != 0 && m_textFrame.isValid();
+    const int frameW = ownFrame ? m_textFrame.width() : m_width;
+    const int frameH = ownFrame ? m_textFrame.height() : m_height;
     p.translate(m_width / 2, m_height / 2);
     p.rotate(m_rotation);
-    p.translate((-m_width) / 2, (-m_height) / 2);
+    p.translate((-frameW) / 2, (-frameH) / 2);
     const QRectF layout(0, 3, m_width, m_height);
     const QColor ink = QColor::fromRgba(ColorToArgb(m_font.color));
     if (!m_enabled) {

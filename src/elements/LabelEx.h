@@ -89,6 +89,8 @@ private:
     int m_wordWeight = 7;
 
     QPoint m_textOrigin;
+    // the unturned text's measured extent, the frame turned text is laid out in
+    QSize m_textFrame;
     int m_repaints = 0;
 };
 

@@ -212,3 +212,29 @@ TEST(LabelEx, StarAlignedToThePanelIsCentred)
     EXPECT_NEAR(box.center().x(), 80, 3);
     EXPECT_NEAR(box.center().y(), 80, 4);
 }
+
+// A forced-size text turned by a quarter draws inside its box in both renderers, as it
+// does unturned and turned by a half.
+TEST(LabelEx, TurnedForcedTextDrawsInsideItsBox)
+{
+    for (bool smooth : {false, true})
+        for (int rotation : {0, 90, 180, 270, 45}) {
+            TQzLabelEx l = songLabel(QStringLiteral("测试文字"));
+            l.setUseGdiplus(smooth);
+            l.setMandatoryWordSize(true);
+            l.setWordWidth(20);
+            l.setWordHeight(24);
+            l.setAutoSize(false);
+            l.setBounds(100, 100, 10, 10);
+            l.setRotation(rotation);
+            l.setAutoSize(true);
+            const QImage img = render(l, 400, 400);
+            const QRect box(l.Left(), l.Top(), l.Width(), l.Height());
+            const QRect ink = inkBox(img);
+            EXPECT_GT(inkCount(img), 100) << smooth << " " << rotation;
+            EXPECT_TRUE(box.contains(ink)) << smooth << " " << rotation;
+            // the text starts at the box's edge, never at its far end only
+            if (!smooth && rotation == 270)
+                EXPECT_LT(ink.top() - box.top(), box.height() / 4);
+        }
+}
