@@ -29,6 +29,17 @@ QString escapeValue(const QString& v)
     return e;
 }
 
+// Installed, the icon is found by its theme name; run from the build folder, by the file
+// the build rendered beside the program.
+QString iconFor(const QFileInfo& program)
+{
+    const QDir bin = program.absoluteDir();
+    if (QFileInfo::exists(bin.filePath("../share/icons/hicolor/256x256/apps/qzstampora.png")))
+        return QStringLiteral("qzstampora");
+    const QString built = bin.filePath("packaging/qzstampora-256.png");
+    return QFileInfo::exists(built) ? QFileInfo(built).absoluteFilePath() : QString();
+}
+
 } // namespace
 
 bool CreateDesktopShortcutIn(const QString& folder, const QString& programFile, const QString& name)
@@ -39,7 +50,7 @@ bool CreateDesktopShortcutIn(const QString& folder, const QString& programFile, 
     if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
         return true;
     const QFileInfo program(programFile);
-    const QByteArray body = QStringLiteral(
+    QByteArray body = QStringLiteral(
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Version=1.0\n"
@@ -50,6 +61,9 @@ bool CreateDesktopShortcutIn(const QString& folder, const QString& programFile, 
         .arg(escapeValue(name), quoteExec(program.absoluteFilePath()),
              escapeValue(program.absolutePath()))
         .toUtf8();
+    const QString icon = iconFor(program);
+    if (!icon.isEmpty())
+        body += "Icon=" + escapeValue(icon).toUtf8() + "\n";
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
