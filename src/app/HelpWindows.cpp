@@ -178,13 +178,9 @@ QImage Tf_about::SealPicture()
     // The program's own seal, generated as the designer would with the maker's name.
     SealComposition seal;
     SealDesign& d = seal.design();
-    d.setText("e_width", "32");
-    d.setText("e_height", "32");
     d.setText("e_hxwz1", QStringLiteral("栩岚软件工作室"));
     d.setText("e_hxwz4", QString());
     d.setText("e_fw1", QStringLiteral("栩岚印坊"));
-    d.setText("e_fw1_x", "31");
-    d.setText("e_fw1_y", "84");
     seal.ApplyAllControls();
     seal.Generate();
     return seal.preview();
