@@ -448,9 +448,10 @@ void FormatCommands::Image9DblClick()
     const QString file = ActiveChooser().openFile(&m_window, filter.filter, filter.defaultExt);
     if (file.isEmpty())
         return;
-    // A file that is no picture raises before anything changes.
+    // A file that is no picture raises before anything changes. Read in colour, as the
+    // fill draws it (a two-colour picture keeps its colours).
     QImage picture;
-    LoadPictureFile(file, picture, QImage::Format_RGB32);
+    LoadPictureGdiplus(file, picture);
     if (auto* image9 = m_window.control<QLabel>("Image9"))
         image9->setPixmap(QPixmap::fromImage(picture));
     m_comp.design().setText("cb_bktc.Hint", file);
@@ -479,7 +480,7 @@ void FormatCommands::ShowDesignExtras()
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             QImage picture;
             try {
-                LoadPictureFile(file, picture, QImage::Format_RGB32);
+                LoadPictureGdiplus(file, picture);
                 image9->setPixmap(QPixmap::fromImage(picture));
             } catch (...) {
                 // An unreadable picture leaves the preview empty; the fill reports nothing either.
