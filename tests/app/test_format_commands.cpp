@@ -235,6 +235,10 @@ TEST(ColourCommands, EachRecoloursExactlyItsElementsAndRegeneratesOnce)
             else
                 EXPECT_EQ(colour, before.at(holder)) << holder.toStdString();
         }
+        // The text boxes show their new colour.
+        for (const QString& holder : k.changed)
+            if (auto* box = d.w().control<QLineEdit>(holder))
+                EXPECT_EQ(box->palette().color(QPalette::Text), ToQColor(next)) << holder.toStdString();
         EXPECT_EQ(d.generations(), n + 1);
         // The page buttons run the menu's command.
         const QString handler = QString(k.command).startsWith("btn_frame") ? "N11"
