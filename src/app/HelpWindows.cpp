@@ -5,6 +5,7 @@
 #include "elements/FontMapping.h"
 #include "elements/Gbk.h"
 #include "elements/QzTypes.h"
+#include "seal/SealComposition.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -172,6 +173,19 @@ QString Tf_help::SealSizeText()
         "10. 专用章(合同专用章、财务专用章等):圆形或椭圆形,名称环行,用途横行于五角星下方。宋体。\n");
 }
 
+QImage Tf_about::SealPicture()
+{
+    // The program's own seal, generated as the designer would with the maker's name.
+    SealComposition seal;
+    SealDesign& d = seal.design();
+    d.setText("e_hxwz1", QStringLiteral("栩岚软件工作室"));
+    d.setText("e_hxwz4", QString());
+    d.setText("e_fw1", QStringLiteral("栩岚印坊"));
+    seal.ApplyAllControls();
+    seal.Generate();
+    return seal.preview();
+}
+
 Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
 {
     setObjectName("f_about");
@@ -212,11 +226,29 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
     exit->setObjectName("BitBtn1");
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
-    v->addWidget(label1);
-    v->addWidget(label2);
-    v->addWidget(label6);
-    v->addWidget(info1);
-    v->addWidget(info2);
+    auto* image1 = new QLabel(this);
+    image1->setObjectName("Image1");
+    image1->setFixedSize(130, 130);
+    image1->setAlignment(Qt::AlignCenter);
+    try {
+        const QImage seal = SealPicture();
+        image1->setPixmap(QPixmap::fromImage(
+            seal.scaled(image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    } catch (...) {
+        // Without its picture the window still says what it has to say.
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(image1, 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    text->addWidget(label1);
+    text->addWidget(label2);
+    text->addWidget(label6);
+    text->addWidget(info1);
+    text->addWidget(info2);
+    text->addStretch(1);
+    top->addLayout(text, 1);
+    v->addLayout(top);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
     h->addWidget(exit);

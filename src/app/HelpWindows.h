@@ -1,6 +1,7 @@
 #pragma once
 // The reusable text window (help, licence, seal sizes) and the about window.
 #include <QDialog>
+#include <QImage>
 
 class QTextEdit;
 class QTimer;
@@ -40,6 +41,8 @@ class Tf_about : public QDialog {
     Q_OBJECT
 public:
     explicit Tf_about(QWidget* parent = nullptr);
+    // The picture of the window: a seal the program generates itself.
+    static QImage SealPicture();
 };
 
 } // namespace qzs

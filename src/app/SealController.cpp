@@ -1,10 +1,13 @@
 #include "app/SealController.h"
 
+#include "app/Choosers.h"
 #include "app/ErrorReport.h"
+#include "app/FormatCommands.h"
 #include "app/Tf_main.h"
 #include "app/FormatDialogs.h"
 #include "formats/FormatStore.h"
 #include "raster/ImageWriters.h"
+#include "raster/PictureLoad.h"
 #include "seal/Folders.h"
 #include "seal/SaveSeal.h"
 
@@ -28,8 +31,7 @@ SealController::SealController()
     Tf_mainHooks hooks;
     hooks.loadLastDesign = [this] {
         m_comp.startupComplete = true;
-        LoadFormat(m_comp, "0");
-        m_window->loadControlsFromDesign();
+        loadDesign("0");
     };
     hooks.applyParameter = [this](const QString& control) { m_comp.ApplyControl(control); };
     hooks.lst1Click = [this](int entry) {
@@ -49,7 +51,13 @@ SealController::SealController()
         StoreSettingsAtClose(m_comp, settingsFile(), s);
     };
     m_window = std::make_unique<Tf_main>(std::move(hooks), nullptr, &m_comp.design());
-    m_comp.onStatus = [this](const QString& text) { m_window->setStatus(text); };
+    m_commands = new FormatCommands(m_comp, *m_window);
+    m_comp.onStatus = [this](const QString& text) {
+        // The status goes up once the guards have passed: the text boxes take the seal's background.
+        if (!text.isEmpty())
+            m_commands->TintTextBoxes();
+        m_window->setStatus(text);
+    };
     m_comp.onGenerated = [this] { showResult(); };
     readSettings();
     connectMenus();
@@ -65,6 +73,25 @@ void SealController::readSettings()
         m_comp.design().setChecked("chk_cut", s.cut);
         m_window->action("N30")->setChecked(s.desktop);
     });
+}
+
+void SealController::loadDesign(const QString& section)
+{
+    try {
+        LoadFormat(m_comp, section);
+    } catch (...) {
+        showLoadedDesign();
+        throw;
+    }
+    showLoadedDesign();
+}
+
+void SealController::showLoadedDesign()
+{
+    // A load that stopped early may have changed entries without reaching the editor step.
+    m_comp.ShowFreeTextInEditor(m_comp.selectedFreeText());
+    m_window->loadControlsFromDesign();
+    m_commands->ShowDesignExtras();
 }
 
 void SealController::generate()
@@ -113,17 +140,15 @@ bool SealController::SaveSealTo(const QString& fileName)
 void SealController::N2Click()
 {
     m_window->pgc1()->setCurrentIndex(0);
-    m_window->btn_InputClick();
+    // Not through the generate hook, which reports and swallows: a failed generation
+    // ends the save here, before a name is asked for.
+    generate();
     if (m_comp.storedSeal().isNull())
         return;
-    QFileDialog dlg(m_window.get());
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilters({"*.png", "*.gif", "*.bmp", "*.jpg", "*.tif"});
-    dlg.setDefaultSuffix("png");
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString file = ActiveChooser().saveFile(m_window.get(), QString::fromUtf8(kSaveFilter), "png");
+    if (file.isEmpty())
         return;
-    SaveSealTo(dlg.selectedFiles().first());
+    SaveSealTo(file);
 }
 
 void SealController::N40Click()
@@ -137,8 +162,7 @@ void SealController::LoadSlot(int slot, const QString& entry)
 {
     if (auto* l = m_window->control<QLabel>("Label75"))
         l->setText(ChosenFormatLabel(entry));
-    LoadFormat(m_comp, QString::number(slot));
-    m_window->loadControlsFromDesign();
+    loadDesign(QString::number(slot));
     m_window->btn_InputClick();
 }
 
@@ -200,8 +224,8 @@ void SealController::N13Click()
 
 void SealController::btn_bmpClick()
 {
-    const QString file = QFileDialog::getOpenFileName(m_window.get(), QString(), QString(),
-                                                      "图片 (*.bmp *.jpg *.png *.gif *.ico)");
+    const TDialogFilter filter = SetPictureDialogFilter("*.bmp,*.jpg,*.png,*.gif,*.ico");
+    const QString file = ActiveChooser().openFile(m_window.get(), filter.filter, filter.defaultExt);
     if (file.isEmpty())
         return;
     m_comp.design().setText("btn_bmp", file);

@@ -10,6 +10,7 @@
 
 namespace qzs {
 
+class FormatCommands;
 class Tf_main;
 
 class SealController : public QObject {
@@ -20,6 +21,7 @@ public:
 
     Tf_main& window() { return *m_window; }
     SealComposition& composition() { return m_comp; }
+    FormatCommands& commands() { return *m_commands; }
 
     // The file commands; public so that tests can drive them with a chosen name.
     bool SaveSealTo(const QString& fileName);
@@ -30,6 +32,10 @@ private:
     void generate();
     void showResult();
     void readSettings();
+    // LoadFormat, then the controls show what the design holds, also when the load
+    // stopped on an error (which then goes on to the caller).
+    void loadDesign(const QString& section);
+    void showLoadedDesign();
     void connectMenus();
     void N2Click();
     void N40Click();
@@ -43,6 +49,7 @@ private:
 
     SealComposition m_comp;
     std::unique_ptr<Tf_main> m_window;
+    FormatCommands* m_commands = nullptr; // owned by the window
 };
 
 } // namespace qzs

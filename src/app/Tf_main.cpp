@@ -120,13 +120,22 @@ void Tf_main::Timer1Timer()
 
     startupComplete = true;
     // LoadFormat("0"): the design of the last run, or the defaults.
-    if (m_hooks.loadLastDesign)
-        guarded(m_hooks.loadLastDesign);
+    bool loaded = true;
+    if (m_hooks.loadLastDesign) {
+        try {
+            m_hooks.loadLastDesign();
+        } catch (...) {
+            ReportCurrentException();
+            loaded = false;
+        }
+    }
     QCoreApplication::processEvents();
     UpdateUnitLabels();
     SizePanel();
-    // The first generation, through the generate button.
-    btn_InputClick();
+    // The first generation, through the generate button; a load that stopped on an error
+    // ends the start-up sequence there, as any command that loads.
+    if (loaded)
+        btn_InputClick();
 }
 
 void Tf_main::closeEvent(QCloseEvent* event)

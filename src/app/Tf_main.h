@@ -99,6 +99,11 @@ public:
     // The windows' font: "宋体", 13 pixels, on its installed face.
     static QFont WindowFont();
 
+signals:
+    // A colour, font or picture command has applied its change and regenerated: one
+    // finished edit of the design. Cancelled commands raise nothing.
+    void designCommandFinished(const QString& command);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -102,7 +102,8 @@ SealOutputOptions OutputOptionsOf(const SealComposition& c)
 
 bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm)
 {
-    if (c.storedSeal().isNull())
+    // After a failed generation the stored seal is an older design than the one on screen.
+    if (c.storedSeal().isNull() || c.generationFailed())
         throw QzError("图章生成失败!");
     return SaveSealImage(c.storedSeal(), fileName, OutputOptionsOf(c), confirm);
 }

@@ -38,7 +38,8 @@ class SealComposition;
 
 // The output options as the design and the window's flags give them.
 SealOutputOptions OutputOptionsOf(const SealComposition& c);
-// "保存图章" after the generation: the stored seal with the design's options.
+// "保存图章" after the generation: the stored seal with the design's options. Refuses
+// ("图章生成失败!") when there is no seal or the last generation failed.
 bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm);
 // "按指定阀值对图章进行二值化保存": the same, binarized; the flag is down again afterwards
 // whatever happened.

@@ -393,6 +393,7 @@ void SealComposition::Generate()
         return;
 
     busy = true;
+    m_generationFailed = true; // until the result is stored
     if (onStatus)
         onStatus(QString::fromUtf8(GeneratingStatus));
     // Clean-up on every path: hide the elements, idle status, busy flag off.
@@ -475,6 +476,7 @@ void SealComposition::Generate()
                       (m_previewArea.height() - m_lowerPagesHeight - m_panelSize.height()) / 2};
     }
     m_preview = std::move(working);
+    m_generationFailed = false;
     ++m_generations;
     if (onGenerated)
         onGenerated();

@@ -97,6 +97,9 @@ public:
     const QImage& storedSeal() const { return m_storedSeal; }
     const QImage& preview() const { return m_preview; }
     int generationCount() const { return m_generations; }
+    // The last generation that passed its guards ended in an error: the stored seal is
+    // older than the design and must not be saved.
+    bool generationFailed() const { return m_generationFailed; }
 
     // Flags of the main window.
     bool busy = false;
@@ -143,6 +146,7 @@ private:
     QImage m_storedSeal;
     QImage m_preview;
     int m_generations = 0;
+    bool m_generationFailed = false;
 };
 
 QString ArcTextControl(int i);   // e_hxwz1..4

@@ -194,3 +194,29 @@ TEST(SaveSeal, BinarizedCommandLeavesTheNextSavePlain)
     EXPECT_THROW(SaveSealBinarized(c, dir.filePath("no/such/folder/x.png"), nullptr), QzError);
     EXPECT_FALSE(c.binarizedSave);
 }
+
+TEST(SaveSeal, RefusesTheOlderSealAfterAFailedGeneration)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("broken.png");
+    QFile f(picture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG\r\n\x1a\n garbage");
+    f.close();
+
+    SealComposition c;
+    c.Generate();
+    c.design().setChecked("chk_bmp", true);
+    c.design().setText("btn_bmp", picture);
+    EXPECT_THROW(c.Generate(), QzError);
+    ASSERT_FALSE(c.storedSeal().isNull()); // the last good seal is still there
+    EXPECT_TRUE(c.generationFailed());
+    EXPECT_THROW(SaveSeal(c, dir.filePath("seal.png"), nullptr), QzError);
+    EXPECT_THROW(SaveSealBinarized(c, dir.filePath("bw.png"), nullptr), QzError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"broken.png"});
+
+    c.design().setChecked("chk_bmp", false);
+    c.Generate();
+    EXPECT_FALSE(c.generationFailed());
+    EXPECT_TRUE(SaveSeal(c, dir.filePath("seal.png"), nullptr));
+}
