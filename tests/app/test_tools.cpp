@@ -1,4 +1,6 @@
 #include "app/FormState.h"
+#include "app/SealController.h"
+#include "app/Tf_main.h"
 #include "app/Tf_mosaic.h"
 #include "app/Tf_tmd.h"
 #include "raster/PictureLoad.h"
@@ -11,7 +13,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace qzs;
 
@@ -210,4 +214,46 @@ TEST(TransparencyTool, AppliesAtEveryChangeAndSavesWithTheToolResolution)
     EXPECT_EQ(w.result().size(), QSize(40, 40));
     w.SavePicture(out);
     EXPECT_EQ(GetImageDpi(out, 0), 150);
+}
+
+TEST(EffectsPage, ButtonsOpenTheToolsOnTheLastGeneratedSeal)
+{
+    SealController c;
+    c.window().FormShow();
+    c.window().Timer1Timer();
+    const QImage seal = c.composition().preview();
+    ASSERT_FALSE(seal.isNull());
+
+    // Each tool is modal: look at it from inside its own event loop, then close it.
+    struct Seen {
+        QString title;
+        QSize image;
+        int dpi = 0;
+        bool inside = false;
+    } mosaic, tmd;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<Tf_mosaic*>(QApplication::activeModalWidget())) {
+            mosaic = {w->windowTitle(), w->image().size(), w->toolDpi(), w->frameRegion().contains(80, 80)};
+            w->close();
+        }
+    });
+    c.window().control<QPushButton>("btn_mosaic")->click();
+    EXPECT_EQ(mosaic.title, QStringLiteral("马赛克/柔化特效处理"));
+    EXPECT_EQ(mosaic.image, seal.size());
+    EXPECT_EQ(mosaic.dpi, 96);
+    EXPECT_TRUE(mosaic.inside);
+
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<Tf_tmd*>(QApplication::activeModalWidget())) {
+            tmd = {w->windowTitle(), w->result().size(), w->toolDpi(), w->ready()};
+            w->close();
+        }
+    });
+    c.window().control<QPushButton>("btn_transparency")->click();
+    EXPECT_EQ(tmd.image, seal.size());
+    EXPECT_EQ(tmd.dpi, 96);
+    EXPECT_TRUE(tmd.inside);
+    // Nothing in the main window changed and no seal was generated.
+    EXPECT_EQ(c.composition().preview(), seal);
+    EXPECT_EQ(c.window().pgc1()->currentIndex(), 0);
 }
