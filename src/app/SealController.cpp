@@ -5,6 +5,8 @@
 #include "app/FormatCommands.h"
 #include "app/Tf_main.h"
 #include "app/FormatDialogs.h"
+#include "app/Tf_mosaic.h"
+#include "app/Tf_tmd.h"
 #include "formats/FormatStore.h"
 #include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
@@ -125,6 +127,11 @@ void SealController::connectMenus()
     on("N13", &SealController::N13Click);
     if (auto* b = m_window->control<QPushButton>("btn_bmp"))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_bmpClick(); }); });
+    // The tools on the effects page.
+    if (auto* b = m_window->control<QPushButton>("btn_mosaic"))
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenMosaicTool(m_comp, m_window.get()); }); });
+    if (auto* b = m_window->control<QPushButton>("btn_transparency"))
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenTransparencyTool(m_comp, *m_window); }); });
 }
 
 bool SealController::SaveSealTo(const QString& fileName)

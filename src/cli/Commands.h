@@ -7,3 +7,6 @@ int cmdInfo(const QStringList& args);
 int cmdRender(const QStringList& args);
 int cmdBatch(const QStringList& args);
 int cmdSlots(const QStringList& args);
+int cmdMosaic(const QStringList& args);
+int cmdSoften(const QStringList& args);
+int cmdTransparency(const QStringList& args);

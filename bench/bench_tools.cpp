@@ -1,0 +1,70 @@
+// The mosaic tool's effects on a large seal (40 mm at 3000 dpi is 4724 pixels square):
+// the speckle effect at its largest pass count and the soften effect at its largest
+// window.
+#include <benchmark/benchmark.h>
+#include <QPainter>
+
+#include "tools/Speckle.h"
+#include "tools/ToolFiles.h"
+
+using namespace qzs;
+
+namespace {
+
+constexpr int kSide = 4724;
+
+const QImage& Seal()
+{
+    static const QImage seal = [] {
+        QImage img(kSide, kSide, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 0, 0), kSide / 30.0));
+        p.drawEllipse(QRectF(kSide * 0.05, kSide * 0.05, kSide * 0.9, kSide * 0.9));
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QRectF(kSide * 0.4, kSide * 0.4, kSide * 0.2, kSide * 0.2));
+        return img;
+    }();
+    return seal;
+}
+
+void BM_Speckle999999(benchmark::State& state)
+{
+    const TFrameRegion region = TFrameRegion::Ellipse(kSide, kSide);
+    TSpeckleOptions o;
+    o.cs = 999999;
+    o.kuai = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage img = Seal();
+        img.detach();
+        TSeededRandom random(1);
+        state.ResumeTiming();
+        SpeckleBitmap(img, region, o, random);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_Speckle999999)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SoftenFactor20(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage img = Seal();
+        img.detach();
+        state.ResumeTiming();
+        SoftenBitmap(img, 20);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_SoftenFactor20)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_Transparency90(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeTransparentImage(Seal(), 90).constBits());
+}
+BENCHMARK(BM_Transparency90)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,379 @@
+#include "app/Tf_mosaic.h"
+
+#include "app/ErrorReport.h"
+#include "app/FormState.h"
+#include "app/ImageView.h"
+#include "app/Tf_main.h"
+#include "raster/RasterCommon.h"
+#include "seal/SealComposition.h"
+#include "tools/ToolFiles.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qzs {
+
+namespace {
+
+const char* const kWorking = "正在处理,请少等......";
+const char* const kDone = "处理完毕";
+const char* const kCancelled = "处理已取消";
+
+QSpinBox* Spin(const char* name, int lo, int hi, int value, QWidget* parent, int step = 1)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(lo, hi);
+    s->setSingleStep(step);
+    s->setValue(value);
+    return s;
+}
+
+} // namespace
+
+TMosaicSource MosaicSourceOf(SealComposition& c)
+{
+    TMosaicSource s;
+    s.image = c.preview();
+    const SealDesign& d = c.design();
+    s.transparent = d.isChecked("chk_tm");
+    s.threshold = d.value("se_ezh");
+    s.dpi = d.value("se_qxd");
+    s.frameKind = d.value("cb_frame1");
+    TShapeEx& frame = c.frame(1);
+    s.frameWidth = frame.Width();
+    s.frameHeight = frame.Height();
+    s.verticesText = frame.VerticesText();
+    s.frameColor = frame.Pen().Color;
+    s.panelColor = c.backgroundColor();
+    return s;
+}
+
+Tf_mosaic::Tf_mosaic(const TMosaicSource& source, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("f_mosaic");
+    setWindowTitle(QStringLiteral("马赛克/柔化特效处理"));
+    setFont(Tf_main::WindowFont());
+    buildLayout();
+    resize(760, 560);
+
+    LoadFormState(this, ToolStateFile(), 1);
+    m_dpi = source.dpi;
+    m_image = To24Bit(source.image);
+    m_ckTm->setChecked(source.transparent);
+    m_backup = m_image;
+    showImage();
+    m_seEzh->setValue(source.threshold);
+    m_frameColor = source.frameColor;
+    m_panelColor = source.panelColor;
+    m_region = TFrameRegion::ForFrame(source.frameKind, source.frameWidth, source.frameHeight, source.verticesText);
+}
+
+Tf_mosaic::~Tf_mosaic()
+{
+    if (m_thread) {
+        m_progress.cancel = true;
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void Tf_mosaic::buildLayout()
+{
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(4);
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        m_commands << b;
+        return b;
+    };
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+
+    auto* row1 = new QHBoxLayout;
+    QPushButton* open = button("b_open", QStringLiteral("打开图片"));
+    QPushButton* restore = button("SpeedButton3", QStringLiteral("还原图片"));
+    m_ckTm = new QCheckBox(QStringLiteral("透明"), this);
+    m_ckTm->setObjectName("ck_tm");
+    m_chkEzh = new QCheckBox(QStringLiteral("二值化阀值"), this);
+    m_chkEzh->setObjectName("chk_ezh");
+    m_seEzh = Spin("se_ezh", 0, 255, 255, this);
+    QPushButton* save = button("b_save", QStringLiteral("保存图片"));
+    QPushButton* saveExit = button("SpeedButton5", QStringLiteral("保存图片并退出"));
+    QPushButton* exit = button("SpeedButton4", QStringLiteral("退出"));
+    for (QWidget* w : std::initializer_list<QWidget*>{open, restore, m_ckTm, m_chkEzh, m_seEzh, save, saveExit, exit})
+        row1->addWidget(w);
+    row1->addStretch(1);
+    v->addLayout(row1);
+
+    auto* row2 = new QHBoxLayout;
+    m_eCs = Spin("e_cs", 1, 999999, 1500, this, 100);
+    m_eKuai = Spin("e_kuai", 1, 5, 1, this);
+    m_eZdbl = Spin("e_zdbl", 0, 100, 1, this);
+    QPushButton* speckle = button("b_do_masaic", QStringLiteral("马赛克处理"));
+    m_eRhxs = Spin("e_rhxs", 1, 20, 2, this);
+    QPushButton* soften = button("SpeedButton1", QStringLiteral("柔化处理"));
+    row2->addWidget(label(QStringLiteral("马赛克次数")));
+    row2->addWidget(m_eCs);
+    row2->addWidget(label(QStringLiteral("块大小")));
+    row2->addWidget(m_eKuai);
+    row2->addWidget(label(QStringLiteral("杂点比例")));
+    row2->addWidget(m_eZdbl);
+    row2->addWidget(speckle);
+    row2->addSpacing(16);
+    row2->addWidget(label(QStringLiteral("柔化系数")));
+    row2->addWidget(m_eRhxs);
+    row2->addWidget(soften);
+    row2->addStretch(1);
+    v->addLayout(row2);
+
+    m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setObjectName("ScrollBox1");
+    m_scrollBox->setAlignment(Qt::AlignCenter);
+    m_scrollBox->setBackgroundRole(QPalette::Base);
+    m_image1 = new ImageView;
+    m_image1->setObjectName("Image1");
+    m_scrollBox->setWidget(m_image1);
+    v->addWidget(m_scrollBox, 1);
+
+    auto* bar = new QHBoxLayout;
+    m_panel2 = new QLabel(this);
+    m_panel2->setObjectName("Panel2");
+    m_panel2->setFrameShape(QFrame::StyledPanel);
+    m_panel2->setMinimumHeight(24);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName("ProgressBar1");
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedWidth(200);
+    m_progressBar->hide();
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName("btn_cancel");
+    m_cancel->setAutoDefault(false);
+    m_cancel->setEnabled(false);
+    bar->addWidget(m_panel2, 1);
+    bar->addWidget(m_progressBar);
+    bar->addWidget(m_cancel);
+    v->addLayout(bar);
+
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(200);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] { refreshProgress(); });
+
+    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { b_openClick(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton3Click(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(false); }); });
+    connect(saveExit, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(true); }); });
+    connect(exit, &QPushButton::clicked, this, [this] { close(); });
+    connect(speckle, &QPushButton::clicked, this, [this] { guarded([this] { b_do_masaicClick(); }); });
+    connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
+}
+
+QString Tf_mosaic::statusText() const
+{
+    return m_panel2->text();
+}
+
+void Tf_mosaic::showImage()
+{
+    m_image1->setImage(m_image);
+    m_image1->setFixedSize(m_image.isNull() ? QSize(1, 1) : m_image.size());
+    m_scrollBox->horizontalScrollBar()->setValue(0);
+    m_scrollBox->verticalScrollBar()->setValue(0);
+}
+
+void Tf_mosaic::OpenPicture(const QString& fileName)
+{
+    TToolPicture p = LoadToolPicture(fileName); // a failure leaves the image as it was
+    m_dpi = p.dpi;
+    m_image = p.image;
+    m_backup = m_image;
+    showImage();
+}
+
+void Tf_mosaic::SpeedButton3Click()
+{
+    m_image = m_backup;
+    showImage();
+}
+
+void Tf_mosaic::SavePicture(const QString& fileName)
+{
+    TToolSaveOptions o;
+    o.transparent = m_ckTm->isChecked();
+    o.binarize = m_chkEzh->isChecked();
+    o.threshold = m_seEzh->value();
+    o.dpi = m_dpi;
+    o.keyColor = m_panelColor;
+    SaveToolImage(m_image, fileName, o);
+}
+
+void Tf_mosaic::b_openClick()
+{
+    QFileDialog dlg(this);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({"*.png", "*.gif", "*.jpg", "*.bmp"});
+    dlg.setDefaultSuffix("png");
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    OpenPicture(dlg.selectedFiles().first());
+}
+
+void Tf_mosaic::b_saveClick(bool thenClose)
+{
+    QFileDialog dlg(this);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilters({"*.png", "*.bmp", "*.jpg", "*.gif"});
+    dlg.setDefaultSuffix("png");
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return; // the window stays open
+    SavePicture(dlg.selectedFiles().first());
+    if (thenClose)
+        close();
+}
+
+void Tf_mosaic::b_do_masaicClick()
+{
+    if (running())
+        return;
+    TSpeckleOptions o;
+    o.cs = m_eCs->value();
+    o.kuai = m_eKuai->value();
+    o.zdbl = m_eZdbl->value();
+    o.frameColor = m_frameColor;
+    const TFrameRegion region = m_region;
+    const std::optional<std::uint64_t> seed = m_seed;
+    startRun([o, region, seed](QImage& image, TToolProgress& progress) {
+        std::unique_ptr<TToolRandom> random = seed ? std::make_unique<TSeededRandom>(*seed)
+                                                   : std::make_unique<TSeededRandom>();
+        return SpeckleBitmap(image, region, o, *random, &progress);
+    });
+}
+
+void Tf_mosaic::SpeedButton1Click()
+{
+    if (running())
+        return;
+    const int factor = m_eRhxs->value();
+    startRun([factor](QImage& image, TToolProgress& progress) { return SoftenBitmap(image, factor, &progress); });
+}
+
+void Tf_mosaic::startRun(std::function<bool(QImage&, TToolProgress&)> work)
+{
+    m_panel2->setText(QString::fromUtf8(kWorking));
+    m_work = m_image;
+    m_work.detach(); // the worker's own pixels; the shown image stays untouched
+    m_progress.cancel = false;
+    m_progress.done = 0;
+    m_progress.total = 0;
+    m_completed = false;
+    m_cancelled = false;
+    m_error.clear();
+    m_thread = QThread::create([this, work = std::move(work)] {
+        try {
+            m_completed = work(m_work, m_progress);
+        } catch (const QzError& e) {
+            m_error = e.message();
+        } catch (const std::exception& e) {
+            m_error = QString::fromUtf8(e.what());
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this] { runFinished(); }, Qt::QueuedConnection);
+    setRunning(true);
+    m_thread->start();
+}
+
+void Tf_mosaic::setRunning(bool on)
+{
+    for (QWidget* w : m_commands)
+        w->setEnabled(!on);
+    m_cancel->setEnabled(on);
+    m_progressBar->setVisible(on);
+    m_progressBar->setValue(0);
+    if (on)
+        m_progressTimer->start();
+    else
+        m_progressTimer->stop();
+}
+
+void Tf_mosaic::refreshProgress()
+{
+    if (!m_thread)
+        return;
+    const long long total = m_progress.total.load();
+    const long long done = m_progress.done.load();
+    if (total > 0)
+        m_progressBar->setValue(int(done * 1000 / total));
+    m_panel2->setText(QString::fromUtf8(kWorking) + QString::number(done));
+}
+
+void Tf_mosaic::CancelRun()
+{
+    if (!m_thread)
+        return;
+    // Whatever the worker still does or already did, the image stays as before the run.
+    m_cancelled = true;
+    m_progress.cancel = true;
+}
+
+void Tf_mosaic::runFinished()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    setRunning(false);
+    const bool applied = m_completed && !m_cancelled && m_error.isEmpty();
+    if (applied) {
+        m_image = m_work;
+        showImage();
+    }
+    m_work = QImage();
+    m_panel2->setText(QString::fromUtf8(m_cancelled ? kCancelled : kDone));
+    emit runEnded(applied);
+    if (!m_error.isEmpty() && !m_cancelled)
+        ShowErrorReport(m_error);
+}
+
+void Tf_mosaic::waitForRun()
+{
+    if (m_thread)
+        m_thread->wait();
+    QCoreApplication::sendPostedEvents(this);
+    runFinished();
+}
+
+void Tf_mosaic::done(int result)
+{
+    if (m_thread) {
+        CancelRun();
+        waitForRun();
+    }
+    SaveFormState(this, ToolStateFile(), 1);
+    QDialog::done(result);
+}
+
+void OpenMosaicTool(SealComposition& c, QWidget* parent)
+{
+    Tf_mosaic dlg(MosaicSourceOf(c), parent);
+    dlg.exec();
+}
+
+} // namespace qzs
