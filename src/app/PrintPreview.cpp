@@ -1,6 +1,7 @@
 #include "app/PrintPreview.h"
 
 #include "app/ErrorReport.h"
+#include "app/Tf_main.h"
 #include "elements/QzTypes.h"
 #include "formats/TFastIniFile.h"
 #include "raster/ImageWriters.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -80,11 +82,11 @@ PrintConfig ReadPrintConfig(const QString& fileName)
     s.gamma = readNumber(ini, "Gamma", s.gamma);
     s.normalise();
 
-    const QString paper = ini.ReadString(Section, "Paper", QString()).trimmed();
+    const int paper = ini.ReadInteger(Section, "Paper", int(QPageSize::A4));
     const double paperW = readNumber(ini, "PaperWidth", 0), paperH = readNumber(ini, "PaperHeight", 0);
     QPageSize size(QPageSize::A4);
-    if (!paper.isEmpty() && QPageSize::id(paper) != QPageSize::Custom)
-        size = QPageSize(QPageSize::id(paper));
+    if (paper >= 0 && paper <= int(QPageSize::LastPageSize) && paper != int(QPageSize::Custom))
+        size = QPageSize(QPageSize::PageSizeId(paper));
     else if (paperW >= 10 && paperH >= 10 && paperW <= 5000 && paperH <= 5000)
         size = QPageSize(QSizeF(paperW, paperH), QPageSize::Millimeter);
     const auto orientation = ini.ReadInteger(Section, "Orientation", 0) == 1 ? QPageLayout::Landscape
@@ -109,7 +111,7 @@ void WritePrintConfig(const QString& fileName, const PrintConfig& c)
     writeNumber(ini, "Height", s.height);
     writeNumber(ini, "Gamma", s.gamma);
     const QPageSize& size = c.page.pageSize();
-    ini.WriteString(Section, "Paper", size.id() == QPageSize::Custom ? QString() : QPageSize::key(size.id()));
+    ini.WriteInteger(Section, "Paper", int(size.id()));
     const QSizeF mm = size.size(QPageSize::Millimeter);
     writeNumber(ini, "PaperWidth", mm.width());
     writeNumber(ini, "PaperHeight", mm.height());
@@ -122,6 +124,7 @@ void WritePrintConfig(const QString& fileName, const PrintConfig& c)
 TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName("pnl_print");
+    setMaximumWidth(240);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
 
@@ -245,21 +248,35 @@ TPrintPreview::TPrintPreview(const QImage& previewImage, int dpi, const PrintCon
     m_dialog->setObjectName("Tf_print");
     m_dialog->setWindowTitle(QString::fromUtf8(PrintTaskName));
     m_panel = new TPrintPanel;
+    m_panel->setFont(Tf_main::WindowFont());
     m_panel->setSettings(config.settings);
 
-    // The panel goes beside Qt's preview widget.
-    if (auto* preview = m_dialog->findChild<QPrintPreviewWidget*>()) {
+    // The panel goes beside Qt's preview widget, which sits in the dialog as the central
+    // widget of a main window or in a layout.
+    auto* preview = m_dialog->findChild<QPrintPreviewWidget*>();
+    QWidget* holder = preview ? preview->parentWidget() : nullptr;
+    auto besidePreview = [&] {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        if (QLayout* top = m_dialog->layout())
-            delete top->replaceWidget(preview, row);
         h->addWidget(preview, 1);
         h->addWidget(m_panel);
-        connect(m_panel, &TPrintPanel::changed, preview, &QPrintPreviewWidget::updatePreview);
+        return row;
+    };
+    if (auto* mw = qobject_cast<QMainWindow*>(holder); mw && mw->centralWidget() == preview) {
+        mw->takeCentralWidget();
+        mw->setCentralWidget(besidePreview());
+    } else if (holder && holder->layout() && holder->layout()->indexOf(preview) >= 0) {
+        QLayout* layout = holder->layout();
+        auto* placeholder = new QWidget;
+        delete layout->replaceWidget(preview, placeholder);
+        delete layout->replaceWidget(placeholder, besidePreview());
+        delete placeholder;
     } else if (QLayout* top = m_dialog->layout()) {
         top->addWidget(m_panel);
     }
+    if (preview)
+        connect(m_panel, &TPrintPanel::changed, preview, &QPrintPreviewWidget::updatePreview);
     connect(m_dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { guarded([&] { paint(p); }); });
     connect(m_panel, &TPrintPanel::pdfRequested, this, [this] { guarded([this] { choosePdfFile(); }); });

@@ -1,6 +1,7 @@
 #include "app/SampleGallery.h"
 
 #include "app/ErrorReport.h"
+#include "app/Tf_main.h"
 #include "formats/FormatSlots.h"
 #include "formats/FormatStore.h"
 #include "formats/TFastIniFile.h"
@@ -74,6 +75,7 @@ Tf_samples::Tf_samples(const QString& storeFile, std::function<void(int, const Q
 {
     setObjectName("Tf_samples");
     setWindowTitle("图章示例");
+    setFont(Tf_main::WindowFont());
     auto* root = new QVBoxLayout(this);
     auto* hint = new QLabel("双击一个示例, 或选中后按\"使用此样式\", 把它调入设计界面。", this);
     root->addWidget(hint);
