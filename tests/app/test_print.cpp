@@ -7,7 +7,9 @@
 #include "seal/SealComposition.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,16 +38,20 @@ void MakeSeal(SealComposition& c, const QList<QPair<QString, QString>>& keys)
 }
 
 // Ink: anything clearly darker than the paper.
-QRect InkBox(const QImage& img)
+QRect InkBox(const QImage& image)
 {
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            if (qRed(p) + qGreen(p) + qBlue(p) < 3 * 200)
-                box |= QRect(x, y, 1, 1);
+            if (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x]) >= 3 * 200)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    return box;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // The first page of a PDF as pdftoppm draws it.
@@ -288,4 +294,35 @@ TEST(Print, PrintCfgLivesBesideTheProgramWhenItMayWriteThere)
     EXPECT_TRUE(file.endsWith("/Print.cfg"));
     // The tests run from the build folder, which is writable.
     EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+}
+
+TEST(Print, TheMenuItemPrintsTheSealThePreviewShows)
+{
+    // The menu uses the Print.cfg beside the program; whatever was there is put back.
+    const QString cfg = DefaultPrintSettingsFile();
+    QFile old(cfg);
+    const bool existed = old.exists();
+    const QByteArray before = existed && old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+    old.close();
+    const auto restore = qScopeGuard([&] {
+        QFile f(cfg);
+        if (existed && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(before);
+        else if (!existed)
+            f.remove();
+    });
+
+    QFile::remove(FormatFileFor("0"));
+    SealController c;
+    c.window().FormShow();
+    c.window().Timer1Timer();
+    QSize shown;
+    WhilePreviewOpen w([&](QPrintPreviewDialog& dlg, TPrintPanel&) {
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("图章打印"));
+        shown = c.composition().preview().size();
+    });
+    c.window().action("N42")->trigger();
+    EXPECT_TRUE(w.seen);
+    EXPECT_EQ(shown, QSize(161, 161));
+    EXPECT_TRUE(QFileInfo(cfg).size() > 0);
 }
