@@ -162,24 +162,24 @@ const std::vector<Sample>& samples()
     static const std::vector<Sample> list = {
         {"公章(圆形, 40毫米)", [](Design& d) {
              d.mainFrame(0, px(1.2));
-             d.arc(1, {.text = "北京栩岚科技发展有限公司", .begin = 146, .end = 394, .radius = 5 + px(1.9),
+             d.arc(1, {.text = "北京栩岚科技发展有限公司", .begin = 147, .end = 393, .radius = 5 + px(1.9),
                        .fontPx = px(6.5), .bold = true, .forceW = px(4.5), .forceH = px(6.4), .weight = 6});
              d.star(true, px(14.5));
-             d.arc(4, {.text = "1101080012345", .begin = 52, .end = 128, .radius = 5 + px(1.8), .fontPx = px(2.6),
+             d.arc(4, {.text = "1101080012345", .begin = 55, .end = 125, .radius = 5 + px(1.8), .fontPx = px(2.6),
                        .forceW = px(1.5), .forceH = px(2.4), .weight = 4, .reverse = true});
          }, 40, 40},
         {"合同专用章(圆形, 42毫米)", [](Design& d) {
              d.mainFrame(0, px(1.2));
-             d.arc(1, {.text = "上海栩岚贸易有限公司", .begin = 164, .end = 376, .radius = 5 + px(1.9),
+             d.arc(1, {.text = "上海栩岚贸易有限公司", .begin = 168, .end = 372, .radius = 5 + px(1.9),
                        .fontPx = px(6.5), .bold = true, .forceW = px(4.8), .forceH = px(6.6), .weight = 6});
              d.star(true, px(13), -px(3));
-             d.sub(1, {.text = "合同专用章", .fontPx = px(4.6), .y = 5 + d.H * 62 / 100, .bold = true});
+             d.sub(1, {.text = "合同专用章", .fontPx = px(4.5), .y = 5 + d.H * 61 / 100, .bold = true});
          }, 42, 42},
         {"财务专用章(椭圆, 40×30毫米)", [](Design& d) {
              d.mainFrame(0, px(1.0));
-             d.arc(1, {.text = "深圳栩岚电子有限公司", .begin = 172, .end = 368, .radius = 5 + px(1.6),
+             d.arc(1, {.text = "深圳栩岚电子有限公司", .begin = 182, .end = 358, .radius = 5 + px(1.6),
                        .fontPx = px(4.8), .bold = true, .forceW = px(3.6), .forceH = px(4.8), .weight = 6});
-             d.sub(1, {.text = "财务专用章", .fontPx = px(4.6), .y = 5 + d.H / 2 - px(2.6), .bold = true});
+             d.sub(1, {.text = "财务专用章", .fontPx = px(4.3), .y = 5 + d.H / 2 - px(2.2), .bold = true});
              d.arc(4, {.text = "4403050067891", .begin = 58, .end = 122, .radius = 5 + px(1.5), .fontPx = px(2.4),
                        .forceW = px(1.4), .forceH = px(2.2), .weight = 4, .reverse = true});
          }, 40, 30},
@@ -221,7 +221,7 @@ const std::vector<Sample>& samples()
              d.mainFrame(7, px(1.2));
              d.subFrame(2, 7, px(34), px(34), px(0.5));
              d.star(true, px(6), -px(8));
-             d.sub(1, {.text = "已核验", .fontPx = px(6.5), .y = 5 + d.H / 2 - px(4.3), .bold = true});
+             d.sub(1, {.text = "已核验", .fontPx = px(5.8), .y = 5 + d.H / 2 - px(3.9), .bold = true});
              d.sub(2, {.text = "财务部", .fontPx = px(3.4), .y = 5 + d.H / 2 + px(4.2), .bold = true});
          }, 40, 40},
     };
