@@ -313,7 +313,11 @@ void TPrintPreview::paint(QPrinter* printer) const
     const double sx = paperPx.width() / paperMm.width(), sy = paperPx.height() / paperMm.height();
     const QRectF target(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, ApplyPrintGamma(m_image, s.gamma));
+    if (s.gamma != m_gammaOf || m_gammaImage.isNull()) {
+        m_gammaImage = ApplyPrintGamma(m_image, s.gamma);
+        m_gammaOf = s.gamma;
+    }
+    p.drawImage(target, m_gammaImage);
 }
 
 void TPrintPreview::printToPdf(const QString& fileName) const

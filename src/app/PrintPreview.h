@@ -79,6 +79,9 @@ private:
     void choosePdfFile();
 
     QImage m_image;
+    // The image after the last gamma asked for; the preview repaints on every change.
+    mutable QImage m_gammaImage;
+    mutable double m_gammaOf = 1;
     int m_dpi;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewDialog* m_dialog = nullptr;
