@@ -7,6 +7,8 @@
 #include "app/FormatDialogs.h"
 #include "app/Tf_mosaic.h"
 #include "app/Tf_tmd.h"
+#include "app/PrintPreview.h"
+#include "app/SampleGallery.h"
 #include "formats/FormatStore.h"
 #include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
@@ -125,6 +127,7 @@ void SealController::connectMenus()
     on("N38", &SealController::N38Click);
     on("N33", &SealController::N33Click);
     on("N13", &SealController::N13Click);
+    on("N42", &SealController::N42Click);
     if (auto* b = m_window->control<QPushButton>("btn_bmp"))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_bmpClick(); }); });
     // The tools on the effects page.
@@ -132,6 +135,8 @@ void SealController::connectMenus()
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenMosaicTool(m_comp, m_window.get()); }); });
     if (auto* b = m_window->control<QPushButton>("btn_transparency"))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenTransparencyTool(m_comp, *m_window); }); });
+    if (auto* b = m_window->control<QPushButton>("btn_sample"))
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_sampleClick(); }); });
 }
 
 bool SealController::SaveSealTo(const QString& fileName)
@@ -178,6 +183,15 @@ void SealController::SaveSlot(int slot, const QString& name)
     if (auto* l = m_window->control<QLabel>("Label75"))
         l->setText(SavedFormatLabel(slot, name));
     SaveFormat(m_comp, QString::number(slot), name);
+}
+
+void SealController::LoadDesign(const QString& storeFile, int slot, const QString& name)
+{
+    if (auto* l = m_window->control<QLabel>("Label75"))
+        l->setText(ChosenFormatLabel(name));
+    LoadFormat(m_comp, TFastIniFile(storeFile), QString::number(slot));
+    m_window->loadControlsFromDesign();
+    m_window->btn_InputClick();
 }
 
 void SealController::N17Click()
@@ -227,6 +241,23 @@ void SealController::N13Click()
     m_window->skipSettings = true;
     m_comp.skipSettings = true;
     m_window->close();
+}
+
+void SealController::N42Click()
+{
+    if (m_comp.preview().isNull())
+        return;
+    ShowPrintPreview(m_comp.preview(), m_comp.design().value("se_qxd"), m_window.get());
+}
+
+void SealController::btn_sampleClick()
+{
+    const QString store = SamplesFile();
+    if (store.isEmpty())
+        throw QzError("文件不存在!" + QString::fromUtf8(SamplesFileName));
+    Tf_samples gallery(store, [this, store](int slot, const QString& name) { LoadDesign(store, slot, name); },
+                       m_window.get());
+    gallery.exec();
 }
 
 void SealController::btn_bmpClick()

@@ -27,6 +27,8 @@ public:
     bool SaveSealTo(const QString& fileName);
     void LoadSlot(int slot, const QString& entry);
     void SaveSlot(int slot, const QString& name);
+    // Loads one design of another store (a sample) as a slot is loaded.
+    void LoadDesign(const QString& storeFile, int slot, const QString& name);
 
 private:
     void generate();
@@ -44,6 +46,8 @@ private:
     void N38Click();
     void N33Click();
     void N13Click();
+    void N42Click();
+    void btn_sampleClick();
     void btn_bmpClick();
     void notice(const QString& text);
 
