@@ -1,6 +1,8 @@
 #include "app/SealController.h"
 
+#include "app/DesignUndo.h"
 #include "app/ErrorReport.h"
+#include "app/UndoStack.h"
 #include "app/Tf_main.h"
 #include "app/FormatDialogs.h"
 #include "formats/FormatStore.h"
@@ -53,6 +55,7 @@ SealController::SealController()
     m_comp.onGenerated = [this] { showResult(); };
     readSettings();
     connectMenus();
+    m_history = InstallDesignUndo(*this);
 }
 
 SealController::~SealController() = default;
@@ -137,9 +140,16 @@ void SealController::LoadSlot(int slot, const QString& entry)
 {
     if (auto* l = m_window->control<QLabel>("Label75"))
         l->setText(ChosenFormatLabel(entry));
-    LoadFormat(m_comp, QString::number(slot));
-    m_window->loadControlsFromDesign();
-    m_window->btn_InputClick();
+    LoadDesignAsStep([slot](SealComposition& c) { LoadFormat(c, QString::number(slot)); });
+}
+
+void SealController::LoadDesignAsStep(const std::function<void(SealComposition&)>& load)
+{
+    m_history->runAsOneStep([&] {
+        load(m_comp);
+        m_window->loadControlsFromDesign();
+        m_window->btn_InputClick();
+    });
 }
 
 void SealController::SaveSlot(int slot, const QString& name)

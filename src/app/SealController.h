@@ -6,11 +6,13 @@
 #include "seal/SealComposition.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace qzs {
 
 class Tf_main;
+class UndoStack;
 
 class SealController : public QObject {
     Q_OBJECT
@@ -25,6 +27,12 @@ public:
     bool SaveSealTo(const QString& fileName);
     void LoadSlot(int slot, const QString& entry);
     void SaveSlot(int slot, const QString& name);
+
+    // Undo and redo of design edits.
+    UndoStack& history() { return *m_history; }
+    // Loads a design (a sample, a format) into the composition and shows it, as one
+    // undo step: `load` changes the composition, the controls and the preview follow.
+    void LoadDesignAsStep(const std::function<void(SealComposition&)>& load);
 
 private:
     void generate();
@@ -43,6 +51,7 @@ private:
 
     SealComposition m_comp;
     std::unique_ptr<Tf_main> m_window;
+    UndoStack* m_history = nullptr;
 };
 
 } // namespace qzs
