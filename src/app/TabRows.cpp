@@ -181,6 +181,7 @@ QWidget* ShowTabsInRows(QTabWidget* pages)
     pages->tabBar()->hide();
     v->addWidget(rows);
     v->addWidget(pages, 1);
+    pages->show(); // taken off an outer page control, it was hidden
     return rows;
 }
 

@@ -181,6 +181,8 @@ TEST(SmallScreens, EveryPageTabIsInViewAtOnce)
             QCoreApplication::processEvents();
             auto* rows = w.findChild<QWidget*>(QString(name) + "_tabs");
             ASSERT_NE(rows, nullptr) << name;
+            EXPECT_TRUE(pages->isVisible()) << name; // the pages show under their tabs
+            EXPECT_TRUE(pages->currentWidget()->isVisible()) << name;
             for (int i = 0; i < pages->count(); ++i) {
                 auto* tab = rows->findChild<QAbstractButton*>(QString(name) + "_tab" + QString::number(i));
                 ASSERT_NE(tab, nullptr) << name << i;
