@@ -37,8 +37,10 @@ UndoStack::UndoStack(Capture capture, Restore restore, QObject* parent)
     if (qApp) {
         qApp->installEventFilter(this);
         if (auto* app = qobject_cast<QApplication*>(qApp))
-            connect(app, &QApplication::focusChanged, this, [this] {
-                // Moving on to another control ends the edit.
+            connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+                // Moving on from a control ends its edit; a window getting active does not.
+                if (!old || old == now)
+                    return;
                 m_typing = false;
                 if (m_pending)
                     scheduleCheck();

@@ -156,7 +156,8 @@ TEST(Undo, TypingAWordIsOneStepAndCtrlZBelongsToTheDesign)
     QApplication::setActiveWindow(&w);
     auto* box = d.control<QLineEdit>("e_fw2");
     box->setFocus();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     if (QApplication::focusWidget() != box)
         GTEST_SKIP() << "no keyboard focus on this platform";
     const QString before = d.design().text("e_fw2");
