@@ -4,7 +4,9 @@
 #include "app/Tf_main.h"
 
 #include <QLabel>
+#include <QBoxLayout>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace qzs {
@@ -43,6 +45,21 @@ void FitSmallScreens(Tf_main& w)
             scrollPages(pages);
             ShowTabsInRows(pages);
         }
+    // The preview and the pages under it share their height as the user drags it.
+    QWidget* lower = w.findChild<QWidget*>("pgc2_box");
+    QWidget* area = w.pnl2();
+    auto* column = area ? qobject_cast<QBoxLayout*>(area->parentWidget()->layout()) : nullptr;
+    if (lower && column && column->indexOf(lower) >= 0) {
+        auto* split = new QSplitter(Qt::Vertical);
+        split->setObjectName("Splitter2");
+        split->setChildrenCollapsible(false);
+        delete column->replaceWidget(area, split);
+        column->removeWidget(lower);
+        split->addWidget(area);
+        split->addWidget(lower);
+        split->setStretchFactor(0, 1);
+        split->setStretchFactor(1, 0);
+    }
     // The right panel gives way to the splitter; its pages scroll instead.
     if (QWidget* panel3 = w.control("Panel3"))
         panel3->setMinimumWidth(280);

@@ -220,7 +220,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
     QFile::remove(WindowStateFile());
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect bounds(work.left() + 20, work.top() + 10, work.width() - 40, work.height() - 20);
-    QList<int> sizes;
+    QList<int> sizes, columnSizes;
     {
         Tf_main w;
         w.show();
@@ -236,6 +236,10 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
         const int total = splitter->sizes()[0] + splitter->sizes()[1];
         splitter->setSizes({total - 300, 300});
         sizes = splitter->sizes();
+        auto* column = w.control<QSplitter>("Splitter2"); // preview over the lower pages
+        const int height = column->sizes()[0] + column->sizes()[1];
+        column->setSizes({height - 150, 150});
+        columnSizes = column->sizes();
         w.close();
     }
     const TFastIniFile ini(WindowStateFile());
@@ -254,6 +258,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
     EXPECT_EQ(again.control<QTabWidget>("PageControl6")->currentIndex(), 6);
     EXPECT_EQ(again.control<QTabWidget>("pgc2")->currentIndex(), 10);
     EXPECT_EQ(again.control<QSplitter>("Splitter1")->sizes(), sizes);
+    EXPECT_EQ(again.control<QSplitter>("Splitter2")->sizes(), columnSizes);
     again.hide();
 
     // A place on a screen that is gone: back onto the work area.
