@@ -42,8 +42,14 @@ UndoStack* InstallDesignUndo(SealController& c)
         history->designChanged();
     };
     hooks.loadLastDesign = [load = hooks.loadLastDesign, history] {
-        if (load)
-            load();
+        // Whatever the start-up load left, failed or not, is where undo stops.
+        try {
+            if (load)
+                load();
+        } catch (...) {
+            history->setBase();
+            throw;
+        }
         history->setBase();
     };
     ConnectUndo(c.window(), *history);

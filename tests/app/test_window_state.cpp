@@ -66,6 +66,7 @@ struct Form {
         name(child, "f_child"), name(childEdit, "e_child");
         pw->setEchoMode(QLineEdit::Password);
         SetTag(skipped, 1);
+        SetTag(chk, 99); // another tag (the skin's) is kept as usual
         list->addItems({"a", "b", "c"});
         editable->setEditable(true);
         spin->setRange(0, 500);
