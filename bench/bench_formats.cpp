@@ -78,8 +78,46 @@ void BM_SlotEntries(benchmark::State& state)
     SetFileSize(state);
 }
 
+// One undo step of the designer: the design written into the same scratch store again
+// (unchanged texts keep their stored form), compared and kept compressed.
+void BM_UndoCapture(benchmark::State& state)
+{
+    SealComposition c;
+    TFastIniFile scratch;
+    QByteArray last;
+    qsizetype kept = 0;
+    int n = 0;
+    for (auto _ : state) {
+        c.design().setText("e_fw1", QString::number(++n));
+        SaveFormat(c, scratch, "undo", QString());
+        QByteArray now = scratch.Bytes();
+        if (now != last)
+            kept = qCompress(last).size();
+        last = std::move(now);
+    }
+    state.counters["design_KiB"] = double(last.size()) / 1024.0;
+    state.counters["kept_KiB"] = double(kept) / 1024.0;
+}
+
+// Undoing it: the earlier design loaded back into the composition.
+void BM_UndoRestore(benchmark::State& state)
+{
+    SealComposition c;
+    TFastIniFile scratch;
+    SaveFormat(c, scratch, "undo", QString());
+    const QByteArray design = scratch.Bytes();
+    for (auto _ : state) {
+        TFastIniFile ini;
+        ini.SetBytes(design);
+        LoadFormat(c, ini, "undo");
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_UndoCapture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRestore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFormatSlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFormatSlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotEntries)->Unit(benchmark::kMillisecond);

@@ -29,10 +29,7 @@ void ShowErrorReport(const QString& message)
         reporter()(text);
         return;
     }
-    QString title = QGuiApplication::applicationDisplayName();
-    if (title.isEmpty())
-        title = QString::fromUtf8(AppTitle);
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(AppTitle), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -1,6 +1,7 @@
 #include "app/FormatDialogs.h"
 
 #include "app/Tf_main.h"
+#include "app/WindowState.h"
 #include "formats/FormatSlots.h"
 #include "elements/Gbk.h"
 
@@ -23,6 +24,7 @@ QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const char* caption
     dlg->setWindowTitle(QString::fromUtf8(caption));
     dlg->setFont(Tf_main::WindowFont());
     dlg->resize(466, 290);
+    RememberWindowState(dlg);
     auto* list = new QListWidget(dlg);
     list->setObjectName("ListBox1");
     list->addItems(SlotEntries(storeFile));
@@ -75,6 +77,7 @@ Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(pare
     m_label3->setObjectName("Label3");
     m_name = new QLineEdit;
     m_name->setObjectName("e_name");
+    SetTag(m_name, 1); // the name comes from the slot chosen, not from the last time
     m_name->setMaxLength(80);
     auto* row1 = new QHBoxLayout;
     row1->addWidget(new QLabel("格式序号"));

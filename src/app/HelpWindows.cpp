@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
+#include "app/WindowState.h"
 #include "elements/FontMapping.h"
 #include "elements/Gbk.h"
 #include "elements/QzTypes.h"
@@ -78,6 +79,7 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(10);
     connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    RememberWindowState(this);
 }
 
 void Tf_help::setText(const QString& text)
@@ -100,7 +102,8 @@ void Tf_help::showEvent(QShowEvent* event)
 void Tf_help::Timer1Timer()
 {
     m_timer1->stop();
-    if (QScreen* s = screen()) {
+    // The whole work area, unless it comes back as the user left it.
+    if (QScreen* s = screen(); s && !BoundsRestored(this)) {
         const QRect work = s->availableGeometry();
         setGeometry(QRect(work.topLeft() + QPoint(1, 1), work.size()));
     }
@@ -194,6 +197,7 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(417, 232);
     setFont(Tf_main::WindowFont());
+    RememberWindowState(this);
 
     auto* v = new QVBoxLayout(this);
     auto* label1 = new QLabel("栩岚印坊", this);

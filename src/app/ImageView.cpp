@@ -19,8 +19,11 @@ void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!m_image.isNull())
-        p.drawImage(rect(), m_image);
+    if (m_image.isNull())
+        return;
+    // Shrunk, the seal stays legible; enlarged, its pixels show as they are.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, width() < m_image.width());
+    p.drawImage(rect(), m_image);
 }
 
 } // namespace qzs

@@ -1,5 +1,6 @@
 #pragma once
-// A picture control that stretches its image to its own size (the preview `img1`).
+// A picture control that draws its image over its whole size (the preview `img1`; the
+// preview pane gives it the image's aspect).
 #include <QImage>
 #include <QWidget>
 

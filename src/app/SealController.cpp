@@ -1,8 +1,10 @@
 #include "app/SealController.h"
 
 #include "app/Choosers.h"
+#include "app/DesignUndo.h"
 #include "app/ErrorReport.h"
 #include "app/FormatCommands.h"
+#include "app/UndoStack.h"
 #include "app/Tf_main.h"
 #include "app/FormatDialogs.h"
 #include "app/Tf_mosaic.h"
@@ -65,6 +67,7 @@ SealController::SealController()
     m_comp.onGenerated = [this] { showResult(); };
     readSettings();
     connectMenus();
+    m_history = InstallDesignUndo(*this);
 }
 
 SealController::~SealController() = default;
@@ -174,8 +177,22 @@ void SealController::LoadSlot(int slot, const QString& entry)
 {
     if (auto* l = m_window->control<QLabel>("Label75"))
         l->setText(ChosenFormatLabel(entry));
-    loadDesign(QString::number(slot));
-    m_window->btn_InputClick();
+    LoadDesignAsStep([slot](SealComposition& c) { LoadFormat(c, QString::number(slot)); });
+}
+
+void SealController::LoadDesignAsStep(const std::function<void(SealComposition&)>& load)
+{
+    m_history->runAsOneStep([&] {
+        // the controls show what the model holds after any load; a failed one generates nothing
+        try {
+            load(m_comp);
+        } catch (...) {
+            showLoadedDesign();
+            throw;
+        }
+        showLoadedDesign();
+        m_window->btn_InputClick();
+    });
 }
 
 void SealController::SaveSlot(int slot, const QString& name)
@@ -189,9 +206,7 @@ void SealController::LoadDesign(const QString& storeFile, int slot, const QStrin
 {
     if (auto* l = m_window->control<QLabel>("Label75"))
         l->setText(ChosenFormatLabel(name));
-    LoadFormat(m_comp, TFastIniFile(storeFile), QString::number(slot));
-    m_window->loadControlsFromDesign();
-    m_window->btn_InputClick();
+    LoadDesignAsStep([&](SealComposition& c) { LoadFormat(c, TFastIniFile(storeFile), QString::number(slot)); });
 }
 
 void SealController::N17Click()

@@ -6,12 +6,14 @@
 #include "seal/SealComposition.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace qzs {
 
 class FormatCommands;
 class Tf_main;
+class UndoStack;
 
 class SealController : public QObject {
     Q_OBJECT
@@ -29,6 +31,12 @@ public:
     void SaveSlot(int slot, const QString& name);
     // Loads one design of another store (a sample) as a slot is loaded.
     void LoadDesign(const QString& storeFile, int slot, const QString& name);
+
+    // Undo and redo of design edits.
+    UndoStack& history() { return *m_history; }
+    // Loads a design (a sample, a format) into the composition and shows it, as one
+    // undo step: `load` changes the composition, the controls and the preview follow.
+    void LoadDesignAsStep(const std::function<void(SealComposition&)>& load);
 
 private:
     void generate();
@@ -54,6 +62,7 @@ private:
     SealComposition m_comp;
     std::unique_ptr<Tf_main> m_window;
     FormatCommands* m_commands = nullptr; // owned by the window
+    UndoStack* m_history = nullptr;
 };
 
 } // namespace qzs

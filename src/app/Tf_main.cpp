@@ -4,6 +4,10 @@
 #include "app/DesktopShortcut.h"
 #include "app/ErrorReport.h"
 #include "app/ImageView.h"
+#include "app/PreviewPane.h"
+#include "app/SmallScreens.h"
+#include "app/EditMenu.h"
+#include "app/WindowState.h"
 #include "elements/FontMapping.h"
 #include "seal/Folders.h"
 #include "seal/Units.h"
@@ -42,6 +46,8 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
 
     buildMenus();
     buildLayout();
+    FitSmallScreens(*this);
+    InstallEditMenu(*this);
     loadControlsFromDesign();
     UpdateUnitLabels();
     SizePanel();
@@ -87,8 +93,9 @@ void Tf_main::showEvent(QShowEvent* event)
 void Tf_main::FormShow()
 {
     binarizedSave = false;
+    // The application's title is AppTitle (the error report's caption); it is not made
+    // the display name, which the window system would append to every other title.
     setWindowTitle(QString::fromUtf8(AppTitle));
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(AppTitle));
     skipSettings = false;
     for (QTabWidget* pc : {m_pgc1, m_pageControl2, m_pgc2, m_pageControl4, m_pageControl5, m_pageControl6})
         pc->setCurrentIndex(0);
@@ -100,8 +107,10 @@ void Tf_main::Timer1Timer()
 {
     m_timer1->stop();
     m_pgc1->setTabVisible(m_pgc1->indexOf(m_sampleTab), false);
-    if (QScreen* s = screen())
-        setGeometry(s->availableGeometry());
+    // Where and as large as the last run left it, else the whole work area.
+    if (!RestoreMainWindowState(*this))
+        if (QScreen* s = screen())
+            setGeometry(s->availableGeometry());
 
     // Open-picture dialog filter and the 99 free texts come from the core.
     if (m_hooks.startupPrepare)
@@ -140,6 +149,8 @@ void Tf_main::Timer1Timer()
 
 void Tf_main::closeEvent(QCloseEvent* event)
 {
+    if (!skipSettings)
+        guarded([this] { StoreMainWindowState(*this); });
     // Storing may fail; the free texts are released all the same.
     if (!skipSettings && m_hooks.storeSettings)
         guarded(m_hooks.storeSettings);
@@ -219,19 +230,13 @@ void Tf_main::SizePanel()
     if (m_design.isIncomplete("e_width") || m_design.isIncomplete("e_height") || m_design.isIncomplete("se_qxd"))
         return;
     const QSize s = PanelSize(m_design.value("e_width"), m_design.value("e_height"), m_design.value("se_qxd"));
-    m_pnlMainPanel->setGeometry(1, 1, s.width(), s.height());
-    m_img1->setGeometry(0, 0, s.width(), s.height());
-    m_scrollContent->resize(s.width() + 2, s.height() + 2);
+    m_previewPane->setPanelSize(s);
 }
 
 void Tf_main::ShowSeal(const QImage& preview, QSize panel, QPoint pos)
 {
-    // A panel larger than the preview area stays reachable through the scroll box.
-    const QPoint at(std::max(1, pos.x()), std::max(1, pos.y()));
-    m_pnlMainPanel->setGeometry(at.x(), at.y(), panel.width(), panel.height());
-    m_img1->setGeometry(0, 0, panel.width(), panel.height());
-    m_img1->setImage(preview);
-    m_scrollContent->resize(at.x() + panel.width() + 1, at.y() + panel.height() + 1);
+    // The seal at its own aspect: a turned seal in the middle of the visible area.
+    m_previewPane->showSeal(preview, m_design.value("se_xzjd") != 0);
 }
 
 void Tf_main::setStatus(const QString& text)

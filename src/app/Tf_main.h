@@ -26,6 +26,7 @@ class QTimer;
 namespace qzs {
 
 class ImageView;
+class PreviewPane;
 class SpinField;
 
 // What the core brings to the window. Every hook may be empty.
@@ -85,6 +86,7 @@ public:
     template <class T = QWidget>
     T* control(const QString& name) const { return findChild<T*>(name); }
     ImageView* img1() const { return m_img1; }
+    PreviewPane* previewPane() const { return m_previewPane; }
     QWidget* pnlMainPanel() const { return m_pnlMainPanel; }
     QWidget* pnl2() const { return m_pnl2; }
     QListWidget* lst1() const { return m_lst1; }
@@ -159,6 +161,7 @@ private:
     QWidget* m_scrollContent = nullptr;
     QWidget* m_pnlMainPanel = nullptr;
     ImageView* m_img1 = nullptr;
+    PreviewPane* m_previewPane = nullptr;
     QLineEdit* m_ePath = nullptr;
     QLabel* m_pnl1 = nullptr;
     QLabel* m_label279 = nullptr;

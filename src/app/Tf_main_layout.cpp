@@ -2,6 +2,7 @@
 // parameter pages on the right, the main arc text box and the status line at the bottom.
 #include "app/ErrorReport.h"
 #include "app/ImageView.h"
+#include "app/PreviewPane.h"
 #include "app/Tf_main.h"
 
 #include <QCheckBox>
@@ -115,7 +116,22 @@ void Tf_main::buildLayout()
     m_pnl1->setFrameShape(QFrame::StyledPanel);
     m_pnl1->setFrameShadow(QFrame::Sunken);
     m_pnl1->setIndent(6);
-    root->addWidget(m_pnl1);
+    m_pnl1->setMinimumWidth(1); // a long status text is cut, it does not widen the window
+    auto* status = new QHBoxLayout;
+    status->setSpacing(2);
+    status->addWidget(m_pnl1, 1);
+    // The preview's zoom factor.
+    auto* zoom = new QLabel(central);
+    zoom->setObjectName("lbl_zoom");
+    zoom->setFixedHeight(28);
+    zoom->setFrameShape(QFrame::StyledPanel);
+    zoom->setFrameShadow(QFrame::Sunken);
+    zoom->setIndent(6);
+    zoom->setText(m_previewPane->zoomText());
+    zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance("缩放 1600% (适合窗口)") + 16);
+    connect(m_previewPane, &PreviewPane::zoomChanged, zoom, [this, zoom] { zoom->setText(m_previewPane->zoomText()); });
+    status->addWidget(zoom);
+    root->addLayout(status);
 
     setCentralWidget(central);
 }
@@ -154,6 +170,7 @@ QWidget* Tf_main::buildPreviewPage()
     m_img1 = new ImageView(m_pnlMainPanel);
     m_img1->setObjectName("img1");
     m_scrollBox->setWidget(m_scrollContent);
+    m_previewPane = new PreviewPane(m_scrollBox, m_pnlMainPanel, m_img1, this);
     pv->addWidget(m_scrollBox);
     v->addWidget(m_pnl2, 1);
 

@@ -1,7 +1,7 @@
 #include "app/Tf_mosaic.h"
 
 #include "app/ErrorReport.h"
-#include "app/FormState.h"
+#include "app/WindowState.h"
 #include "app/ImageView.h"
 #include "app/Tf_main.h"
 #include "raster/RasterCommon.h"
@@ -68,7 +68,7 @@ Tf_mosaic::Tf_mosaic(const TMosaicSource& source, QWidget* parent) : QDialog(par
     buildLayout();
     resize(760, 560);
 
-    LoadFormState(this, ToolStateFile(), 1);
+    LoadFormState(this, WindowStateFile(), 1);
     m_dpi = source.dpi;
     m_image = To24Bit(source.image);
     m_ckTm->setChecked(source.transparent);
@@ -366,7 +366,7 @@ void Tf_mosaic::done(int result)
         CancelRun();
         waitForRun();
     }
-    SaveFormState(this, ToolStateFile(), 1);
+    SaveFormState(this, WindowStateFile(), 1);
     QDialog::done(result);
 }
 

@@ -2,6 +2,7 @@
 // anything a handler lets escape.
 #include "app/ErrorReport.h"
 #include "app/MessageBoxes.h"
+#include "app/QtTranslations.h"
 #include "app/SealController.h"
 #include "app/SingleInstance.h"
 #include "app/Tf_main.h"
@@ -38,7 +39,9 @@ int main(int argc, char** argv)
     QzApplication app(argc, argv);
     QApplication::setApplicationName("QzStampora");
     QApplication::setOrganizationName("rerare");
-    QApplication::setApplicationDisplayName(QString::fromUtf8(qzs::AppTitle));
+    // No application display name: the window system would append it to every title,
+    // "提示" included.
+    qzs::InstallQtTranslations();
     // The stored texts draw their keys from the random generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 

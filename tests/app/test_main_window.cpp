@@ -76,7 +76,8 @@ TEST(MainWindow, CaptionAndProgramFolder)
     Tf_main w;
     w.FormShow();
     EXPECT_EQ(w.windowTitle(), "栩岚印坊 ver:7.71");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "栩岚印坊 ver:7.71");
+    // No display name is set: the window system would append it to every message box title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     auto* path = w.control<QLineEdit>("E_path");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->text(), ExeFolder());

@@ -1,4 +1,4 @@
-#include "app/FormState.h"
+#include "app/WindowState.h"
 #include "app/SealController.h"
 #include "app/Tf_main.h"
 #include "app/Tf_mosaic.h"
@@ -155,7 +155,7 @@ TEST(MosaicTool, SaveCarriesTheToolResolutionAndOpenTakesTheFiles)
 
 TEST(MosaicTool, ControlValuesSurviveBetweenUses)
 {
-    QFile::remove(ToolStateFile());
+    QFile::remove(WindowStateFile());
     {
         Tf_mosaic w(Source());
         w.show();
@@ -165,7 +165,7 @@ TEST(MosaicTool, ControlValuesSurviveBetweenUses)
         w.findChild<QCheckBox*>("ck_tm")->setChecked(false);
         w.close();
     }
-    EXPECT_TRUE(QFile::exists(ToolStateFile()));
+    EXPECT_TRUE(QFile::exists(WindowStateFile()));
     Tf_mosaic again(Source());
     EXPECT_EQ(again.findChild<QSpinBox*>("e_cs")->value(), 4200);
     EXPECT_EQ(again.findChild<QSpinBox*>("e_kuai")->value(), 4);
@@ -173,7 +173,7 @@ TEST(MosaicTool, ControlValuesSurviveBetweenUses)
     // The main window's values win over the kept ones.
     EXPECT_TRUE(again.findChild<QCheckBox*>("ck_tm")->isChecked());
     EXPECT_EQ(again.findChild<QSpinBox*>("se_ezh")->value(), 200);
-    QFile::remove(ToolStateFile());
+    QFile::remove(WindowStateFile());
 }
 
 TEST(TransparencyTool, AppliesAtEveryChangeAndSavesWithTheToolResolution)

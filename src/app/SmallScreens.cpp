@@ -1,0 +1,72 @@
+#include "app/SmallScreens.h"
+
+#include "app/TabRows.h"
+#include "app/Tf_main.h"
+
+#include <QLabel>
+#include <QBoxLayout>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+
+namespace qzs {
+
+namespace {
+
+// Each page of the page control scrolls inside its own scroll box when it does not fit.
+void scrollPages(QTabWidget* pages)
+{
+    for (int i = 0; i < pages->count(); ++i) {
+        QWidget* page = pages->widget(i);
+        if (qobject_cast<QTabWidget*>(page) || qobject_cast<QScrollArea*>(page) || page->findChild<QTabWidget*>())
+            continue;
+        const QString caption = pages->tabText(i);
+        const bool current = pages->currentIndex() == i;
+        const bool blocked = pages->blockSignals(true);
+        pages->removeTab(i);
+        auto* box = new QScrollArea;
+        box->setObjectName(pages->objectName() + "_page" + QString::number(i));
+        box->setFrameShape(QFrame::NoFrame);
+        box->setWidgetResizable(true);
+        box->setWidget(page);
+        pages->insertTab(i, box, caption);
+        if (current)
+            pages->setCurrentIndex(i);
+        pages->blockSignals(blocked);
+    }
+}
+
+} // namespace
+
+void FitSmallScreens(Tf_main& w)
+{
+    for (const char* name : {"PageControl2", "PageControl4", "PageControl5", "PageControl6", "pgc2"})
+        if (auto* pages = w.control<QTabWidget>(name)) {
+            scrollPages(pages);
+            ShowTabsInRows(pages);
+        }
+    // The preview and the pages under it share their height as the user drags it.
+    QWidget* lower = w.findChild<QWidget*>("pgc2_box");
+    QWidget* area = w.pnl2();
+    auto* column = area ? qobject_cast<QBoxLayout*>(area->parentWidget()->layout()) : nullptr;
+    if (lower && column && column->indexOf(lower) >= 0) {
+        auto* split = new QSplitter(Qt::Vertical);
+        split->setObjectName("Splitter2");
+        split->setChildrenCollapsible(false);
+        delete column->replaceWidget(area, split);
+        column->removeWidget(lower);
+        split->addWidget(area);
+        split->addWidget(lower);
+        split->setStretchFactor(0, 1);
+        split->setStretchFactor(1, 0);
+    }
+    // The right panel gives way to the splitter; its pages scroll instead.
+    if (QWidget* panel3 = w.control("Panel3"))
+        panel3->setMinimumWidth(280);
+    // The unit lines wrap rather than widen the panel.
+    for (const char* name : {"Label279", "Label280"})
+        if (auto* l = w.control<QLabel>(name))
+            l->setWordWrap(true);
+}
+
+} // namespace qzs
