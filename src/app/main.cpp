@@ -42,6 +42,9 @@ int main(int argc, char** argv)
     // No application display name: the window system would append it to every title,
     // "提示" included.
     qzs::InstallQtTranslations();
+    // Menus, message boxes and Qt's own dialogs are windows of their own and do not take the
+    // main window's font; without this they fall back to a Latin face with thin CJK glyphs.
+    QApplication::setFont(qzs::Tf_main::WindowFont());
     // The stored texts draw their keys from the random generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
