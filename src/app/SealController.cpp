@@ -102,9 +102,12 @@ void SealController::connectMenus()
 
 bool SealController::SaveSealTo(const QString& fileName)
 {
-    const bool saved = SaveSeal(m_comp, fileName, [this](const QString& question) {
-        return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
-    });
+    const bool saved = SaveSeal(
+        m_comp, fileName,
+        [this](const QString& question) {
+            return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+        },
+        [this](const QString& text) { notice(text); });
     if (saved)
         notice(QString::fromUtf8(kSaveSucceeded));
     return saved;
@@ -118,7 +121,7 @@ void SealController::N2Click()
         return;
     QFileDialog dlg(m_window.get());
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilters({"*.png", "*.gif", "*.bmp", "*.jpg", "*.tif"});
+    dlg.setNameFilters({"*.png", "*.gif", "*.bmp", "*.jpg", "*.tif", "*.svg", "*.pdf"});
     dlg.setDefaultSuffix("png");
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
