@@ -375,6 +375,27 @@ QString matrixText(const QTransform& t)
              number6(t.dy()));
 }
 
+// One opacity over overlapping fills: without a transparency group, a fill covered by a
+// later one is cut back so that no spot is inked twice.
+std::vector<VectorItem> flattened(const std::vector<VectorItem>& items)
+{
+    std::vector<VectorItem> out;
+    for (const VectorItem& item : items) {
+        if (item.image.isNull() && !out.empty() && out.back().image.isNull() && out.back().color == item.color)
+            out.back().path = out.back().path.united(item.path);
+        else
+            out.push_back(item);
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (!out[i].image.isNull())
+            continue;
+        for (size_t j = i + 1; j < out.size(); ++j)
+            if (out[j].image.isNull() && out[i].path.boundingRect().intersects(out[j].path.boundingRect()))
+                out[i].path = out[i].path.subtracted(out[j].path);
+    }
+    return out;
+}
+
 } // namespace
 
 bool IsVectorSealFile(const QString& fileName)
@@ -514,7 +535,8 @@ QByteArray WritePdf(const VectorSeal& seal, const VectorPage& page)
             throw QzError(QStringLiteral("图像保存失败!"));
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
-        for (const VectorItem& item : seal.items) {
+        const std::vector<VectorItem> items = page.opacity < 1.0 ? flattened(seal.items) : seal.items;
+        for (const VectorItem& item : items) {
             if (!item.image.isNull()) {
                 p.save();
                 p.setOpacity(page.opacity);

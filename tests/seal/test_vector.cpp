@@ -216,6 +216,13 @@ TEST(VectorSeal, ColoursAreExactAndTheSealOpacityIsOne)
     EXPECT_EQ(qRed(p), 255);
     EXPECT_NEAR(qGreen(p), 64, 2);
     EXPECT_NEAR(qBlue(p), 64, 2);
+    // where texts cross the ring or a glyph's outline crosses its fill, nothing is
+    // inked twice: no pixel is darker than the ink at 75 %
+    int darkest = 255;
+    for (int y = 0; y < pdf.height(); ++y)
+        for (int x = 0; x < pdf.width(); ++x)
+            darkest = std::min(darkest, qGreen(pdf.pixel(x, y)));
+    EXPECT_GE(darkest, 62);
 
     set(c, "e_tmd", "100");
     const Saved opaque = saveBoth(c, dir, "opaque");
