@@ -5,10 +5,10 @@
 #include "seal/ParamTable.h"
 #include "seal/SaveSeal.h"
 #include "seal/SealComposition.h"
+#include "seal/VectorPattern.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -33,6 +33,19 @@ QColor withOpacity(QColor c, double opacity)
 {
     c.setAlphaF(float(c.alphaF() * std::clamp(opacity, 0.0, 1.0)));
     return c;
+}
+
+QImage imageWithOpacity(const QImage& image, double opacity)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    if (opacity >= 1.0)
+        return out;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = (row[x] & 0xFFFFFFu) | (uint(std::lround(qAlpha(row[x]) * opacity)) << 24);
+    }
+    return out;
 }
 
 // Records what the elements paint as filled outlines in device coordinates. The
@@ -121,14 +134,7 @@ public:
         if (image.isNull() || r.isEmpty())
             return;
         VectorItem item;
-        item.image = image.copy(sr.toAlignedRect()).convertToFormat(QImage::Format_ARGB32);
-        if (m_opacity < 1.0) {
-            for (int y = 0; y < item.image.height(); ++y) {
-                auto* row = reinterpret_cast<QRgb*>(item.image.scanLine(y));
-                for (int x = 0; x < item.image.width(); ++x)
-                    row[x] = (row[x] & 0xFFFFFFu) | (uint(std::lround(qAlpha(row[x]) * m_opacity)) << 24);
-            }
-        }
+        item.image = imageWithOpacity(image.copy(sr.toAlignedRect()), m_opacity);
         item.target = r;
         item.transform = m_transform;
         items.push_back(std::move(item));
@@ -174,99 +180,46 @@ private:
         items.push_back({path, c, {}, {}, {}});
     }
 
-    // A texture fill: the pixels of the figure take the colour of the pattern's pixel
-    // under them, as on the bitmap. White is paper and stays out.
+    // A texture fill (the outline hatches): the pattern's lines as bands cut to the
+    // figure, in pieces of about 64 pixels so that cutting back overlaps stays local.
     void fillPattern(const QPainterPath& path, const QBrush& brush)
     {
-        const QImage tile = brush.textureImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage tile = brush.textureImage();
         if (tile.isNull())
             return;
-        const QRect box = path.boundingRect().toAlignedRect().intersected(deviceRect);
-        if (box.isEmpty())
-            return;
-        QImage mask(box.size(), QImage::Format_Grayscale8);
-        mask.fill(0);
-        {
-            QPainter mp(&mask);
-            mp.translate(-box.topLeft());
-            mp.fillPath(path, Qt::white);
-        }
         // device pixel -> pattern pixel, as the bitmap's painter maps the brush
         const QTransform toPattern =
             (brush.transform() * QTransform::fromTranslate(m_brushOrigin.x(), m_brushOrigin.y()) * m_transform)
                 .inverted();
-        const bool shift = toPattern.type() <= QTransform::TxTranslate;
-        QImage ink(box.size(), QImage::Format_ARGB32);
-        ink.fill(0);
-        QHash<QRgb, int> colours;
-        const int tw = tile.width(), th = tile.height();
-        for (int y = 0; y < box.height(); ++y) {
-            const uchar* m = mask.constScanLine(y);
-            auto* out = reinterpret_cast<QRgb*>(ink.scanLine(y));
-            for (int x = 0; x < box.width(); ++x) {
-                if (m[x] < 128)
-                    continue;
-                QPointF q(box.x() + x + 0.5, box.y() + y + 0.5);
-                q = shift ? q + QPointF(toPattern.dx(), toPattern.dy()) : toPattern.map(q);
-                const int tx = ((int(std::floor(q.x())) % tw) + tw) % tw;
-                const int ty = ((int(std::floor(q.y())) % th) + th) % th;
-                const QRgb c = tile.pixel(tx, ty);
-                if (qAlpha(c) == 0 || (c & 0xFFFFFFu) == 0xFFFFFFu)
-                    continue;
-                out[x] = c;
-                colours[c] += 1;
-            }
-        }
-        if (colours.isEmpty())
-            return;
-        if (colours.size() > kMaxPatternColours) {
+        std::vector<PatternPiece> pieces;
+        if (!PatternPieces(path, tile, toPattern, deviceRect, kMaxPatternColours, pieces)) {
             // a picture used as outline: kept as the picture it is
-            VectorItem item;
-            item.image = ink;
-            item.target = QRectF(box);
-            items.push_back(std::move(item));
+            const QRect box = path.boundingRect().toAlignedRect().intersected(deviceRect);
+            ForEachInkStrip(path, tile, toPattern, box, [&](const QRect& strip, const QImage& ink) {
+                VectorItem item;
+                item.image = imageWithOpacity(ink, m_opacity);
+                item.target = QRectF(strip);
+                items.push_back(std::move(item));
+                return true;
+            });
             return;
         }
-        // Runs of one colour per row, grown downwards while the next row repeats them.
-        struct Open {
-            int top;
-            int rows;
-        };
-        std::map<std::tuple<QRgb, int, int>, Open> open, next;
-        std::map<QRgb, QPainterPath> paths;
-        auto close = [&](const std::tuple<QRgb, int, int>& key, const Open& o) {
-            const auto [c, x0, x1] = key;
-            paths[c].addRect(QRectF(box.x() + x0, box.y() + o.top, x1 - x0, o.rows));
-        };
-        for (int y = 0; y < box.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-            next.clear();
-            for (int x = 0; x < box.width();) {
-                const QRgb c = row[x];
-                int e = x + 1;
-                while (e < box.width() && row[e] == c)
-                    ++e;
-                if (qAlpha(c) != 0) {
-                    const auto key = std::make_tuple(c, x, e);
-                    auto it = open.find(key);
-                    if (it != open.end()) {
-                        next[key] = {it->second.top, it->second.rows + 1};
-                        open.erase(it);
-                    } else {
-                        next[key] = {y, 1};
-                    }
-                }
-                x = e;
-            }
-            for (const auto& [key, o] : open)
-                close(key, o);
-            open.swap(next);
+        constexpr double kChunk = 64;
+        std::map<std::tuple<QRgb, int, int>, QPainterPath> chunks;
+        for (const PatternPiece& piece : pieces) {
+            const QPointF c = piece.polygon.boundingRect().center();
+            QPainterPath& chunk = chunks[{piece.colour, int(std::floor(c.x() / kChunk)), int(std::floor(c.y() / kChunk))}];
+            chunk.setFillRule(Qt::WindingFill);
+            chunk.addPolygon(piece.polygon);
+            chunk.closeSubpath();
         }
-        for (const auto& [key, o] : open)
-            close(key, o);
-        for (auto& [c, p] : paths) {
-            const QColor colour = withOpacity(QColor::fromRgba(c), m_opacity);
-            items.push_back({p, colour, {}, {}, {}});
+        const int group = ++m_groups;
+        for (auto& [key, chunk] : chunks) {
+            VectorItem item;
+            item.path = chunk;
+            item.color = withOpacity(QColor::fromRgb(std::get<0>(key)), m_opacity);
+            item.group = group;
+            items.push_back(std::move(item));
         }
     }
 
@@ -275,6 +228,7 @@ private:
     QBrush m_brush;
     QPointF m_brushOrigin;
     double m_opacity = 1.0;
+    int m_groups = 0;
     bool m_clipEnabled = false;
     bool m_hasClip = false;
     QPainterPath m_clip;
@@ -377,23 +331,31 @@ QString matrixText(const QTransform& t)
 
 // One opacity over overlapping fills: without a transparency group, a fill covered by a
 // later one is cut back so that no spot is inked twice.
-std::vector<VectorItem> flattened(const std::vector<VectorItem>& items)
+std::vector<VectorItem> flattened(const std::vector<VectorItem>& painted)
 {
-    std::vector<VectorItem> out;
-    for (const VectorItem& item : items) {
-        if (item.image.isNull() && !out.empty() && out.back().image.isNull() && out.back().color == item.color)
-            out.back().path = out.back().path.united(item.path);
+    // a glyph's outline and its fill, or touching glyphs, become one shape without seams
+    std::vector<VectorItem> items;
+    for (const VectorItem& item : painted) {
+        VectorItem* last = items.empty() ? nullptr : &items.back();
+        if (last && item.image.isNull() && last->image.isNull() && item.group == 0 && last->group == 0
+            && item.color == last->color && item.path.boundingRect().intersects(last->path.boundingRect()))
+            last->path = last->path.united(item.path);
         else
-            out.push_back(item);
+            items.push_back(item);
     }
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (!out[i].image.isNull())
+    std::vector<QRectF> bounds;
+    for (const VectorItem& item : items)
+        bounds.push_back(item.image.isNull() ? item.path.boundingRect() : QRectF());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].image.isNull())
             continue;
-        for (size_t j = i + 1; j < out.size(); ++j)
-            if (out[j].image.isNull() && out[i].path.boundingRect().intersects(out[j].path.boundingRect()))
-                out[i].path = out[i].path.subtracted(out[j].path);
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const bool sameHatch = items[i].group != 0 && items[i].group == items[j].group;
+            if (!sameHatch && items[j].image.isNull() && bounds[i].intersects(bounds[j]))
+                items[i].path = items[i].path.subtracted(items[j].path);
+        }
     }
-    return out;
+    return items;
 }
 
 } // namespace

@@ -32,6 +32,7 @@ struct VectorItem {
     QImage image;      // set for a picture: drawn into `target` through `transform`
     QRectF target;
     QTransform transform;
+    int group = 0; // pieces of one hatch share a group: they never overlap
 };
 
 struct VectorSeal {
