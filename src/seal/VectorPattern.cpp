@@ -169,8 +169,9 @@ bool PatternPieces(const QPainterPath& region, const QImage& tileIn, const QTran
             int period;
         };
         std::vector<Band> bands;
+        // `minGap`: diagonals one cell apart are a chequer of dots, not lines
         auto collect = [&](Family f, int n, int period, double shift, const std::function<bool(int, int)>& cell,
-                           int along, const std::function<void(int, int)>& clear) {
+                           int along, const std::function<void(int, int)>& clear, int minGap) {
             std::vector<bool> full(n);
             for (int k = 0; k < n; ++k) {
                 bool all = true;
@@ -178,7 +179,15 @@ bool PatternPieces(const QPainterPath& region, const QImage& tileIn, const QTran
                     all = cell(k, s);
                 full[k] = all;
             }
-            for (const auto& [first, len] : cyclicRuns(full)) {
+            const auto runs = cyclicRuns(full);
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const auto& [first, len] = runs[r];
+                const int nextFirst = runs[(r + 1) % runs.size()].first;
+                const int gap = ((nextFirst - first - len) % n + n) % n;
+                if (runs.size() > 1 && gap < minGap)
+                    return;
+            }
+            for (const auto& [first, len] : runs) {
                 bands.push_back({f, first + shift, first + len + shift, period});
                 for (int k = first; k < first + len; ++k)
                     for (int s = 0; s < along; ++s)
@@ -192,15 +201,15 @@ bool PatternPieces(const QPainterPath& region, const QImage& tileIn, const QTran
                 left.setPixel(x, y, 0);
         };
         collect(Family::Rows, H, H, 0, [&](int k, int s) { return is(s, k); }, W,
-                [&](int k, int s) { clearCell(s, k); });
+                [&](int k, int s) { clearCell(s, k); }, 0);
         collect(Family::Columns, W, W, 0, [&](int k, int s) { return is(k, s); }, H,
-                [&](int k, int s) { clearCell(k, s); });
+                [&](int k, int s) { clearCell(k, s); }, 0);
         if (W == H) {
             // cells with x - y = k, and with x + y = k
             collect(Family::Down, W, W, -0.5, [&](int k, int s) { return is(s + k, s); }, H,
-                    [&](int k, int s) { clearCell(s + k, s); });
+                    [&](int k, int s) { clearCell(s + k, s); }, 2);
             collect(Family::Up, W, W, 0.5, [&](int k, int s) { return is(k - s, s); }, H,
-                    [&](int k, int s) { clearCell(k - s, s); });
+                    [&](int k, int s) { clearCell(k - s, s); }, 2);
         }
         for (const Band& band : bands) {
             double umin = 1e300, umax = -1e300;

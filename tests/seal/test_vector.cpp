@@ -84,6 +84,18 @@ double inkAgreement(const QImage& ref, const QImage& other)
     return inked ? double(matched) / inked : 0.0;
 }
 
+// Ink summed over the picture: anti-aliasing spreads it, but keeps the amount.
+double inkMass(const QImage& img)
+{
+    double m = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            m += 3 * 255 - qRed(p) - qGreen(p) - qBlue(p);
+        }
+    return m;
+}
+
 QImage rasteriseSvg(const QString& file, QSize px)
 {
     QSvgRenderer r(file);
@@ -199,6 +211,34 @@ TEST(VectorSeal, RasterisedFilesHaveInkWhereTheRasterSealHasInk)
     }
 }
 
+TEST(VectorSeal, EveryKindOfHatchLineFollowsTheRasterHatch)
+{
+    // rows, columns, both diagonals, crossings, dots and an irregular weave
+    const struct {
+        int style;
+        const char* name;
+    } styles[] = {{0, "Horizontal"},       {1, "Vertical"},         {3, "BackwardDiagonal"},
+                  {4, "Cross"},            {5, "DiagonalCross"},    {12, "50Percent"},
+                  {21, "DarkUpwardDiagonal"}, {29, "DarkHorizontal"}, {40, "Weave"}};
+    QTemporaryDir dir;
+    for (const auto& st : styles) {
+        SCOPED_TRACE(st.name);
+        SealComposition c;
+        ClearDesign(c);
+        set(c, "e_line", "12");
+        set(c, "cb_bktc", QString::number(st.style + 1));
+        set(c, "e_tmd", "100"); // ink as strong as the raster's
+        const QString out = dir.filePath(QString("%1.svg").arg(st.name));
+        ASSERT_TRUE(SaveSeal(c, out, {}));
+        const QImage raster = PrepareSealImage(c.storedSeal(), OutputOptionsOf(c));
+        const QImage svg = rasteriseSvg(out, raster.size());
+        EXPECT_GE(inkAgreement(raster, svg), 0.95);
+        EXPECT_GE(inkAgreement(svg, raster), 0.95);
+        // as much ink as the raster hatch, not a filled ring
+        EXPECT_NEAR(inkMass(svg) / inkMass(raster), 1.0, 0.2);
+    }
+}
+
 TEST(VectorSeal, ColoursAreExactAndTheSealOpacityIsOne)
 {
     QTemporaryDir dir;
@@ -307,6 +347,13 @@ TEST(VectorSeal, LargestSealStaysSmall)
     EXPECT_LT(QFileInfo(s.pdf).size(), 300 * 1024);
     EXPECT_NEAR(svgSizeMm(bytesOf(s.svg)).width(), s.raster.width() * 25.4 / 96, 0.001);
     EXPECT_GT(svgSizeMm(bytesOf(s.svg)).width(), 899.0);
+
+    // a wide hatched outline of that size is still lines, not pixels
+    set(c, "e_line", "40");
+    set(c, "cb_bktc", "21"); // DarkDownwardDiagonal
+    const Saved h = saveBoth(c, dir, "hatched");
+    EXPECT_LT(QFileInfo(h.svg).size(), 400 * 1024);
+    EXPECT_LT(QFileInfo(h.pdf).size(), 400 * 1024);
 }
 
 TEST(VectorSeal, WritesAreAtomic)
