@@ -123,6 +123,8 @@ void SealController::N2Click()
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilters({"*.png", "*.gif", "*.bmp", "*.jpg", "*.tif", "*.svg", "*.pdf"});
     dlg.setDefaultSuffix("png");
+    // a name typed without extension takes the type chosen in the list
+    connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) { dlg.setDefaultSuffix(f.mid(2)); });
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;

@@ -25,8 +25,7 @@
 namespace qzs {
 namespace {
 
-// Texture fills (the outline hatches) are pixel patterns: their ink is written as
-// rectangles of whole pixels per colour. More colours than this means a picture.
+// A texture fill of more colours than this is a picture, not a hatch.
 constexpr int kMaxPatternColours = 8;
 
 QColor withOpacity(QColor c, double opacity)
