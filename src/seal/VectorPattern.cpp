@@ -222,9 +222,16 @@ bool PatternPieces(const QPainterPath& region, const QImage& tileIn, const QTran
             for (long j = first; j <= last; ++j) {
                 const double a = band.a + double(j) * band.period, b = band.b + double(j) * band.period;
                 for (const auto& [t0, t1] : inside(edges, band.f, (a + b) / 2, winding)) {
-                    const QPolygonF piece = {pointOf(band.f, a, t0), pointOf(band.f, b, t0), pointOf(band.f, b, t1),
-                                             pointOf(band.f, a, t1)};
-                    pieces.push_back({colour, toDevice.map(piece)});
+                    QPolygonF piece = toDevice.map(QPolygonF{pointOf(band.f, a, t0), pointOf(band.f, b, t0),
+                                                             pointOf(band.f, b, t1), pointOf(band.f, a, t1)});
+                    // one turning sense for all pieces, the runs' too: crossing bands add up
+                    // instead of cancelling
+                    const QPolygonF& q = piece;
+                    const double area = (q[1].x() - q[0].x()) * (q[2].y() - q[0].y())
+                                      - (q[2].x() - q[0].x()) * (q[1].y() - q[0].y());
+                    if (area < 0)
+                        std::reverse(piece.begin(), piece.end());
+                    pieces.push_back({colour, piece});
                 }
             }
         }
