@@ -1,6 +1,5 @@
 #include "SealTestSupport.h"
 
-#include "raster/BitmapOps.h"
 #include "raster/ImageWriters.h"
 #include "seal/ParamTable.h"
 #include "seal/SaveSeal.h"
