@@ -238,6 +238,31 @@ TEST(VectorSeal, EveryKindOfHatchLineFollowsTheRasterHatch)
     }
 }
 
+TEST(VectorSeal, PictureOutlineStaysAPicture)
+{
+    QTemporaryDir dir;
+    QImage pic(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pic.setPixel(x, y, qRgb(x * 16, y * 16, 128)); // far more colours than a hatch
+    const QString picFile = dir.filePath("outline.png");
+    SavePngFile(pic, picFile, false, clWhite);
+
+    SealComposition c;
+    ClearDesign(c);
+    set(c, "e_line", "12");
+    c.design().setText("cb_bktc.Hint", picFile);
+    set(c, "cb_bktc", "54");
+    set(c, "e_tmd", "100");
+    const QString out = dir.filePath("outline.svg");
+    ASSERT_TRUE(SaveSeal(c, out, {}));
+    EXPECT_TRUE(bytesOf(out).contains("<image"));
+    const QImage raster = PrepareSealImage(c.storedSeal(), OutputOptionsOf(c));
+    const QImage svg = rasteriseSvg(out, raster.size());
+    EXPECT_GE(inkAgreement(raster, svg), 0.95);
+    EXPECT_GE(inkAgreement(svg, raster), 0.95);
+}
+
 TEST(VectorSeal, ColoursAreExactAndTheSealOpacityIsOne)
 {
     QTemporaryDir dir;
