@@ -57,6 +57,12 @@ private:
             dlg.setOption(QFileDialog::DontConfirmOverwrite); // the commands ask their own questions
         dlg.setNameFilters(DialogNameFilters(filter));
         dlg.setDefaultSuffix(defaultExt);
+        // a name typed without extension takes the type chosen in the list
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) {
+            const qsizetype dot = f.lastIndexOf(QStringLiteral("*."));
+            if (dot >= 0)
+                dlg.setDefaultSuffix(f.mid(dot + 2).section(QLatin1Char(')'), 0, 0).trimmed());
+        });
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return {};
         return dlg.selectedFiles().first();

@@ -144,9 +144,12 @@ void SealController::connectMenus()
 
 bool SealController::SaveSealTo(const QString& fileName)
 {
-    const bool saved = SaveSeal(m_comp, fileName, [this](const QString& question) {
-        return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
-    });
+    const bool saved = SaveSeal(
+        m_comp, fileName,
+        [this](const QString& question) {
+            return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+        },
+        [this](const QString& text) { notice(text); });
     if (saved)
         notice(QString::fromUtf8(kSaveSucceeded));
     return saved;

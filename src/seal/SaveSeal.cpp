@@ -4,6 +4,7 @@
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
+#include "seal/VectorExport.h"
 
 #include <QScopeGuard>
 #include <QDir>
@@ -100,20 +101,28 @@ SealOutputOptions OutputOptionsOf(const SealComposition& c)
     return o;
 }
 
-bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm)
+bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,
+              const std::function<void(const QString&)>& notice)
 {
     // After a failed generation the stored seal is an older design than the one on screen.
-    if (c.storedSeal().isNull() || c.generationFailed())
+    if (c.generationFailed())
+        throw QzError("图章生成失败!");
+    if (IsVectorSealFile(fileName)) {
+        SaveVectorSeal(c, fileName, OutputOptionsOf(c), notice);
+        return true;
+    }
+    if (c.storedSeal().isNull())
         throw QzError("图章生成失败!");
     return SaveSealImage(c.storedSeal(), fileName, OutputOptionsOf(c), confirm);
 }
 
 bool SaveSealBinarized(SealComposition& c, const QString& fileName,
-                       const std::function<bool(const QString&)>& confirm)
+                       const std::function<bool(const QString&)>& confirm,
+                       const std::function<void(const QString&)>& notice)
 {
     c.binarizedSave = true;
     const auto lower = qScopeGuard([&c] { c.binarizedSave = false; });
-    return SaveSeal(c, fileName, confirm);
+    return SaveSeal(c, fileName, confirm, notice);
 }
 
 } // namespace qzs

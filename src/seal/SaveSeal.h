@@ -23,7 +23,8 @@ struct SealOutputOptions {
 
 inline const char* const kTransparencyQuestion = "只有保存为gif或png格式,图章才透明,继续?";
 inline const char* const kSaveSucceeded = "存盘成功!";
-inline const char* const kSaveFilter = "*.png|*.png|*.gif|*.gif|*.bmp|*.bmp|*.jpg|*.jpg|*.tif|*.tif";
+inline const char* const kSaveFilter =
+    "*.png|*.png|*.gif|*.gif|*.bmp|*.bmp|*.jpg|*.jpg|*.tif|*.tif|*.svg|*.svg|*.pdf|*.pdf";
 
 // The output image before it is written: rotated, 24-bit, cropped, binarized.
 QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& options);
@@ -39,11 +40,15 @@ class SealComposition;
 // The output options as the design and the window's flags give them.
 SealOutputOptions OutputOptionsOf(const SealComposition& c);
 // "保存图章" after the generation: the stored seal with the design's options. Refuses
-// ("图章生成失败!") when there is no seal or the last generation failed.
-bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm);
+// ("图章生成失败!") when there is no seal or the last generation failed. A .svg or .pdf name
+// gets the vector seal (no transparency question; `notice` hears once that image effects
+// stay out of it).
+bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,
+              const std::function<void(const QString&)>& notice = {});
 // "按指定阀值对图章进行二值化保存": the same, binarized; the flag is down again afterwards
 // whatever happened.
 bool SaveSealBinarized(SealComposition& c, const QString& fileName,
-                       const std::function<bool(const QString&)>& confirm);
+                       const std::function<bool(const QString&)>& confirm,
+                       const std::function<void(const QString&)>& notice = {});
 
 } // namespace qzs

@@ -370,9 +370,15 @@ void SealComposition::applyArcText(int i)
 void SealComposition::capture(QImage& target)
 {
     QPainter p(&target);
+    PaintPanel(p, true);
+}
+
+void SealComposition::PaintPanel(QPainter& p, bool background)
+{
     // The panel's top-left corner lands on (1, 1): the top row and left column stay white.
     p.translate(1, 1);
-    p.fillRect(QRect(QPoint(0, 0), m_panelSize), Qt::white);
+    if (background)
+        p.fillRect(QRect(QPoint(0, 0), m_panelSize), Qt::white);
     for (const ElementRef& e : m_stacking) {
         switch (e.kind) {
         case ElementKind::Frame: m_frames[e.index - 1].paint(p); break;
@@ -458,6 +464,8 @@ void SealComposition::Generate()
     if (working.isNull())
         throw QzError("内存不足,图章不能生成!");
     capture(working);
+    if (onCaptured)
+        onCaptured();
 
     EffectSettings fx;
     fx.gaussianBlur = m_design.value("TrackBar1");

@@ -111,6 +111,12 @@ public:
     // messages run and repaint.
     std::function<void(const QString& status)> onStatus;
     std::function<void()> onGenerated;
+    // Called in a generation right after the capture, while the elements are shown:
+    // a vector copy of the seal paints them again through PaintPanel.
+    std::function<void()> onCaptured;
+    // Paints the visible elements in stacking order with the panel's corner at (1, 1);
+    // `background` fills the panel white first.
+    void PaintPanel(QPainter& p, bool background);
 
     static const char* const GeneratingStatus;
 
