@@ -2,13 +2,30 @@
 
 #include "elements/Gbk.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace qzs {
+
+namespace {
+
+// The same outline as straight segments: curves are flattened once, not at every fill.
+QPainterPath flattened(const QPainterPath& path)
+{
+    QPainterPath flat;
+    flat.setFillRule(path.fillRule());
+    for (const QPolygonF& poly : path.toSubpathPolygons())
+        flat.addPolygon(poly);
+    return flat;
+}
+
+} // namespace
 
 void TQzArcLabel::setradius(int v)
 {
@@ -110,12 +127,17 @@ LogFont TQzArcLabel::MeasureFont() const
 
 LogFont TQzArcLabel::DrawFont(int turn) const
 {
+    return drawFont(turn, IsDoubleByteCaption(m_caption));
+}
+
+LogFont TQzArcLabel::drawFont(int turn, bool doubleByteCaption) const
+{
     LogFont lf = LogFont::fromFontValue(m_font);
     lf.escapement = turn * 10;
     if (m_mandatory) {
         lf.height = m_wordHeight;
         // a double-byte glyph is about twice the average character width
-        lf.width = IsDoubleByteCaption(m_caption) ? m_wordWidth / 2 : m_wordWidth;
+        lf.width = doubleByteCaption ? m_wordWidth / 2 : m_wordWidth;
         lf.weight = m_wordWeight * 100;
     }
     return lf;
@@ -141,6 +163,8 @@ std::vector<ArcGlyph> TQzArcLabel::Layout()
     double running = m_reverse ? m_angleEnd : m_angleBegin;
 
     const GdiFont measure(MeasureFont());
+    // A long caption repeats its characters: each is measured once.
+    QHash<QString, QSize> extents;
     constexpr double k = 3.1415926 / 180;
     constexpr double rad = std::numbers::pi / 180;
     for (qsizetype i = 0; i < n; ++i) {
@@ -152,7 +176,10 @@ std::vector<ArcGlyph> TQzArcLabel::Layout()
             g.theta = static_cast<int>(RoundEven(running));
             running += m_reverse ? -step : step;
         }
-        g.extent = measure.textExtent(AnsiRoundTrip(g.text));
+        auto known = extents.constFind(g.text);
+        if (known == extents.constEnd())
+            known = extents.insert(g.text, measure.textExtent(AnsiRoundTrip(g.text)));
+        g.extent = *known;
         const double hw = g.extent.width() / 2.0, hh = g.extent.height() / 2.0;
         const double t = g.theta;
         long long x, y;
@@ -182,12 +209,38 @@ void TQzArcLabel::paint(QPainter& p)
     if (!m_transparent)
         p.fillRect(QRect(0, 0, m_width, m_height), ToQColor(m_color));
     const QColor ink = ToQColor(m_font.color);
+    // The whole caption decides the forced width: asked once, not once per character.
+    const bool doubleByte = m_mandatory && IsDoubleByteCaption(m_caption);
+    // Characters share at most a few hundred turns: one font for each.
+    std::unordered_map<int, GdiFont> fonts;
+    // A stroked character's outline and band do not depend on its turn: each character is
+    // shaped once and only placed and turned after that.
+    const bool stroked = m_mandatory && m_wordWeight >= 10;
+    struct Shape {
+        QPainterPath glyph, band;
+    };
+    QHash<QString, Shape> shapes;
     for (const ArcGlyph& g : Layout()) {
-        const GdiFont f(DrawFont(g.turn));
-        if (m_mandatory && m_wordWeight >= 10)
-            f.strokeText(p, g.reference, g.text, ink, m_wordWeight - 9);
-        else
-            f.drawText(p, g.reference, g.text, ink);
+        auto f = fonts.find(g.turn);
+        if (f == fonts.end())
+            f = fonts.emplace(g.turn, GdiFont(drawFont(g.turn, doubleByte))).first;
+        if (!stroked) {
+            f->second.drawText(p, g.reference, g.text, ink);
+            continue;
+        }
+        auto shape = shapes.constFind(g.text);
+        if (shape == shapes.constEnd()) {
+            const QPainterPath glyph = f->second.textPath(g.text);
+            QPainterPathStroker band(QPen(ink, m_wordWeight - 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            shape = shapes.insert(g.text, {flattened(glyph), flattened(band.createStroke(glyph))});
+        }
+        p.save();
+        p.translate(g.reference);
+        p.rotate(-g.turn);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.fillPath(shape->glyph, ink);
+        p.fillPath(shape->band, ink);
+        p.restore();
     }
     p.restore();
 }
