@@ -3,6 +3,7 @@
 #include "elements/Gbk.h"
 
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -213,34 +214,82 @@ void TQzArcLabel::paint(QPainter& p)
     const bool doubleByte = m_mandatory && IsDoubleByteCaption(m_caption);
     // Characters share at most a few hundred turns: one font for each.
     std::unordered_map<int, GdiFont> fonts;
-    // A stroked character's outline and band do not depend on its turn: each character is
-    // shaped once and only placed and turned after that.
     const bool stroked = m_mandatory && m_wordWeight >= 10;
+    const std::vector<ArcGlyph> glyphs = Layout();
+    if (!stroked) {
+        for (const ArcGlyph& g : glyphs) {
+            auto f = fonts.find(g.turn);
+            if (f == fonts.end())
+                f = fonts.emplace(g.turn, GdiFont(drawFont(g.turn, doubleByte))).first;
+            f->second.drawText(p, g.reference, g.text, ink);
+        }
+        p.restore();
+        return;
+    }
+
+    // A stroked character's outline and band do not depend on its turn: each character is
+    // shaped once. On a bitmap, a character that comes back at the same turn is drawn
+    // once into a small picture that is then only copied (whole-pixel places keep every
+    // edge as it was).
+    const QTransform& world = p.worldTransform();
+    const bool bitmap = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
+        && world.type() <= QTransform::TxTranslate && world.dx() == std::round(world.dx())
+        && world.dy() == std::round(world.dy());
+    QHash<QPair<QString, int>, int> uses;
+    if (bitmap)
+        for (const ArcGlyph& g : glyphs)
+            ++uses[qMakePair(g.text, g.turn)];
     struct Shape {
         QPainterPath glyph, band;
     };
     QHash<QString, Shape> shapes;
-    for (const ArcGlyph& g : Layout()) {
-        auto f = fonts.find(g.turn);
-        if (f == fonts.end())
-            f = fonts.emplace(g.turn, GdiFont(drawFont(g.turn, doubleByte))).first;
-        if (!stroked) {
-            f->second.drawText(p, g.reference, g.text, ink);
-            continue;
-        }
+    struct Sprite {
+        QImage image;
+        QPoint offset; // of its top-left corner from the reference point
+    };
+    QHash<QPair<QString, int>, Sprite> sprites;
+    const auto fill = [&](QPainter& q, const Shape& sh) {
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.fillPath(sh.glyph, ink);
+        q.fillPath(sh.band, ink);
+    };
+    for (const ArcGlyph& g : glyphs) {
         auto shape = shapes.constFind(g.text);
         if (shape == shapes.constEnd()) {
+            auto f = fonts.find(g.turn);
+            if (f == fonts.end())
+                f = fonts.emplace(g.turn, GdiFont(drawFont(g.turn, doubleByte))).first;
             const QPainterPath glyph = f->second.textPath(g.text);
             QPainterPathStroker band(QPen(ink, m_wordWeight - 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             shape = shapes.insert(g.text, {flattened(glyph), flattened(band.createStroke(glyph))});
         }
-        p.save();
-        p.translate(g.reference);
-        p.rotate(-g.turn);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillPath(shape->glyph, ink);
-        p.fillPath(shape->band, ink);
-        p.restore();
+        const auto key = qMakePair(g.text, g.turn);
+        if (!bitmap || uses.value(key) < 2) {
+            p.save();
+            p.translate(g.reference);
+            p.rotate(-g.turn);
+            fill(p, *shape);
+            p.restore();
+            continue;
+        }
+        auto sprite = sprites.constFind(key);
+        if (sprite == sprites.constEnd()) {
+            QTransform turn;
+            turn.rotate(-g.turn);
+            const QRect box = turn.map(shape->band).controlPointRect()
+                                  .united(turn.map(shape->glyph).controlPointRect())
+                                  .toAlignedRect()
+                                  .adjusted(-1, -1, 1, 1);
+            Sprite sp{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+            sp.image.fill(Qt::transparent);
+            QPainter q(&sp.image);
+            q.translate(-box.topLeft());
+            q.rotate(-g.turn);
+            fill(q, *shape);
+            q.end();
+            sprite = sprites.insert(key, sp);
+        }
+        p.drawImage(g.reference + sprite->offset, sprite->image);
     }
     p.restore();
 }
