@@ -53,7 +53,8 @@ public:
 
 bool IsTextKey(const QString& key)
 {
-    static const QRegularExpression re("^(arc_[1-4]|fw_text[1-7]|zywz_[0-9]+)$");
+    // Keys match without regard to letter case, as everywhere in the store.
+    static const QRegularExpression re("^(arc_[1-4]|fw_text[1-7]|zywz_[0-9]+)$", QRegularExpression::CaseInsensitiveOption);
     return re.match(key).hasMatch();
 }
 

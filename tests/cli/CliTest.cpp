@@ -205,7 +205,8 @@ TEST(Cli, BatchReadsGbkAndAppliesAKeyInTheFirstColumn)
     QTemporaryDir dir;
     const QString store = storeWithSlot(dir.path(), 1);
     const QString csv = dir.filePath("gbk.csv");
-    writeText(csv, GbkFromUnicode("arc_1,ImgQxd\r\n上海测试公司,300\r\n"));
+    // Keys match without regard to letter case, text keys too.
+    writeText(csv, GbkFromUnicode("ARC_1,ImgQxd\r\n上海测试公司,300\r\n"));
     const QString outDir = dir.filePath("out");
     const CliRun r = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
