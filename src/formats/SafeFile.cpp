@@ -96,6 +96,9 @@ ReplaceResult replaceWith(const QString& target, const Writer& write)
     }
     // mkstemp makes 0600; a replaced file keeps its bits, a new one gets what the umask allows.
     ::fchmod(fd, existed ? mode : (0666 & ~currentUmask()));
+    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)!::fchown(fd, st.st_uid, st.st_gid); // keeps its owner where we may
+
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         const int err = errno;
         cleanup();

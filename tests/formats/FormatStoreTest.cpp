@@ -482,6 +482,14 @@ TEST(FormatSlots, ExportReplacesTheTargetOnlyWithACompleteCopy)
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (geteuid() == 0) {
+        // Replaced by the superuser, a user's file stays the user's.
+        ASSERT_EQ(chown(QFile::encodeName(target).constData(), 4321, 4321), 0);
+        EXPECT_EQ(ExportFormatStore(store, target), QString::fromUtf8("导出成功!"));
+        ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4321u);
+    }
 
     // A target that is no regular file is refused and left alone.
     EXPECT_EQ(ExportFormatStore(store, "/dev/null"), QString::fromUtf8("目标文件已存在,不能被覆盖!"));
