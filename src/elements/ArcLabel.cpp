@@ -261,7 +261,10 @@ void TQzArcLabel::paint(QPainter& p)
                 f = fonts.emplace(g.turn, GdiFont(drawFont(g.turn, doubleByte))).first;
             const QPainterPath glyph = f->second.textPath(g.text);
             QPainterPathStroker band(QPen(ink, m_wordWeight - 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            shape = shapes.insert(g.text, {flattened(glyph), flattened(band.createStroke(glyph))});
+            const QPainterPath outline = band.createStroke(glyph);
+            // Curves stay curves where the drawing is not a bitmap (a vector file).
+            shape = bitmap ? shapes.insert(g.text, {flattened(glyph), flattened(outline)})
+                           : shapes.insert(g.text, {glyph, outline});
         }
         const auto key = qMakePair(g.text, g.turn);
         if (!bitmap || uses.value(key) < 2) {
