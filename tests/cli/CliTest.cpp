@@ -2,6 +2,7 @@
 #include "formats/FormatStore.h"
 #include "formats/GbkText.h"
 #include "formats/TFastIniFile.h"
+#include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
 #include "seal/SealComposition.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -248,4 +250,21 @@ TEST(Cli, BatchNeverWritesOverTheStoreOrTheCsv)
     EXPECT_EQ(bytesOf(store), storeBefore);
     EXPECT_EQ(bytesOf(csv), csvBefore);
     EXPECT_TRUE(QFile::exists(dir.filePath("fine.ini")));
+}
+
+TEST(Cli, PicturePathGbkLacksReachesTheSeal)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QString::fromUtf8("Señal 🌟"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage pic(30, 30, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    QPainter(&pic).fillRect(3, 3, 24, 24, Qt::black);
+    SavePngFile(pic, folder + "/p.png", false, clWhite);
+    const QString with = dir.filePath("with.png"), without = dir.filePath("without.png");
+    ASSERT_EQ(cli({"render", "-o", without, "--set", "star_visible0=0"}).code, 0);
+    const CliRun r = cli({"render", "-o", with, "--set", "star_visible0=0", "--set", "star_bmp=1", "--set",
+                          "star_bmp_filename=" + folder + "/p.png"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_NE(QImage(with), QImage(without));
 }
