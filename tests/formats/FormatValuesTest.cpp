@@ -148,6 +148,8 @@ TEST(FormatValues, PathsGbkCanHoldKeepTheirBytesOthersSurviveWhole)
         {"/home/user/🌟/logo.png", false},      // beyond the BMP
         {"/home/user/a\";b/logo.png", false},   // no quoting holds it
         {"utf8:relative.png", false},           // looks like the marked form itself
+        {"/tmp/two\nlines.png", false},         // a line break would split the line
+        {" /tmp/spaced.png ", true},             // kept by quotes
         {"/tmp/100%/€ and ¥.png", false},
     };
     for (const Case& c : cases) {
