@@ -26,8 +26,9 @@ static const char* const kUsage =
     "         values in their stored form. White margins are cropped unless --no-crop.\n"
     "info     prints key=value lines: type, width, height, dpi_x, dpi_y, frames, bits, samples.\n"
     "slots    lists the formats of a format store.\n"
-    "batch    renders one seal per CSV row (header row = keys as for --set), naming each file\n"
-    "         by the row's first column.\n"
+    "batch    renders one seal per CSV row (UTF-8 or GBK). The first column names each file;\n"
+    "         its heading is free, or a key that is applied too. Other headings are keys as\n"
+    "         for --set. Refused or failed rows are reported by row number (exit 1).\n"
     "\n"
     "Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.\n";
 
