@@ -137,6 +137,25 @@ std::string writtenForm(const std::string& val)
     return dq;
 }
 
+// The line's value is this value written unquoted, followed only by copies of its tail
+// from the first ";": what older versions left after saving it again and again.
+bool grownFrom(std::string_view raw, const std::string& val)
+{
+    const std::size_t semi = val.find(';');
+    if (semi == std::string::npos || raw.substr(0, val.size()) != val)
+        return false;
+    const std::string_view tail = std::string_view(val).substr(semi);
+    std::string_view rest = raw.substr(val.size());
+    for (;;) {
+        rest = trimmed(rest);
+        if (rest.empty())
+            return true;
+        if (rest.substr(0, tail.size()) != tail)
+            return false;
+        rest.remove_prefix(tail.size());
+    }
+}
+
 // A value, key or section name with a line break would split its line and could
 // smuggle keys into the file.
 std::string oneLine(const QByteArray& bytes)
@@ -446,7 +465,7 @@ void TFastIniFile::WriteRaw(const QString& section, const QString& key, const QB
         // copied again at every save), is ours entirely and loses that tail.
         std::string out = line.substr(0, vs) + form;
         const std::size_t c = commentStart(raw);
-        const bool ourTail = form != val && raw.substr(0, val.size()) == val;
+        const bool ourTail = form != val && grownFrom(raw, val);
         if (c < raw.size() && !ourTail) {
             const bool spaced = c > 0 && isBlankChar(raw[c - 1]);
             const std::size_t column = vs + c;

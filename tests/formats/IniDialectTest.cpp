@@ -290,10 +290,12 @@ TEST(IniDialect, ValueTheDialectCannotHoldStillNeverGrows)
 TEST(IniDialect, LineGrownByOlderVersionsIsMended)
 {
     // Older versions wrote "a;b" unquoted and copied its tail at every save.
-    TFastIniFile ini = iniFrom("[s]\r\nk=a;b;b;b\r\nn=old ; note\r\n");
+    TFastIniFile ini = iniFrom("[s]\r\nk=a;b;b;b\r\ns=c ;d ;d\r\nn=old ; note\r\nm=x;y;other\r\n");
     ini.WriteString("s", "k", "a;b");
+    ini.WriteString("s", "s", "c ;d");
     ini.WriteString("s", "n", "x;y");
-    EXPECT_EQ(ini.Bytes(), QByteArray("[s]\r\nk=\"a;b\"\r\nn=\"x;y\" ; note\r\n"));
+    ini.WriteString("s", "m", "x;y"); // not grown from it: the comment after "x" stays
+    EXPECT_EQ(ini.Bytes(), QByteArray("[s]\r\nk=\"a;b\"\r\ns=\"c ;d\"\r\nn=\"x;y\" ; note\r\nm=\"x;y\";y;other\r\n"));
     EXPECT_EQ(ini.ReadString("s", "k", ""), "a;b");
     EXPECT_EQ(ini.ReadString("s", "n", ""), "x;y");
 }
