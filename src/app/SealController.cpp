@@ -245,7 +245,8 @@ void SealController::N33Click()
     QFileDialog dlg(m_window.get());
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilter("*.ini");
+    // The second filter finds the backup an import leaves, to bring it back.
+    dlg.setNameFilters({"*.ini", "*.ini.bak"});
     dlg.setDefaultSuffix("ini");
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;

@@ -114,6 +114,8 @@ void SetUpDesign(SealComposition& c, const QString& settingsFile, const QString&
             throw UsageError{"unknown key '" + key + "'"};
         if (IsTextKey(key))
             WriteEncodedText(scratch, s, key, value);
+        else if (IsPathKey(key))
+            WritePath(scratch, s, key, value);
         else
             scratch.WriteString(s, key, value);
     }

@@ -1,12 +1,24 @@
 #include "cli/Csv.h"
 
-#include <QString>
+#include "formats/GbkText.h"
+
+#include <QStringDecoder>
+
+QString DecodeCsvText(const QByteArray& data)
+{
+    QByteArray bytes = data;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return qzs::GbkToUnicode(bytes);
+}
 
 QList<QStringList> ParseCsv(const QByteArray& data)
 {
-    QString text = QString::fromUtf8(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QString text = DecodeCsvText(data);
     QList<QStringList> rows;
     QStringList row;
     QString field;

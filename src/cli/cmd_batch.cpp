@@ -4,21 +4,108 @@
 
 #include "elements/QzTypes.h"
 #include "formats/FormatSlots.h"
+#include "formats/FormatStore.h"
+#include "formats/SafeFile.h"
+#include "formats/TFastIniFile.h"
 #include "seal/SealComposition.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 using namespace qzs;
 
-// A file name from the first column must stay a plain name inside the output folder.
-static bool safeFileName(const QString& name)
+namespace {
+
+// A CSV of names and texts is small; anything far larger is not one.
+constexpr qint64 MaxCsvSize = 64 * 1024 * 1024;
+
+// One seal to write: the CSV row it comes from, its file and the keys it changes; or
+// why the row is refused.
+struct BatchJob {
+    int row = 0;
+    QString refused;
+    QString out;
+    std::vector<std::pair<QString, QString>> changes;
+};
+
+QString rowPrefix(int row) { return QStringLiteral("第%1行: ").arg(row); }
+
+bool isControl(QChar ch)
 {
-    return !name.trimmed().isEmpty() && !name.contains('/') && !name.contains('\\') && name != "."
-        && name != ".." && !name.contains(QChar(0));
+    const auto cat = ch.category();
+    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
 }
+
+// A name as it may be shown on one line of the report.
+QString shown(const QString& name)
+{
+    QString s;
+    for (QChar ch : name)
+        s += isControl(ch) ? QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0')) : QString(ch);
+    return s;
+}
+
+// Why a name from the first column cannot be a file of its own in the output folder.
+QString nameFault(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("文件名为空!");
+    if (name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))
+        || std::any_of(name.begin(), name.end(), isControl))
+        return QStringLiteral("文件名无效!") + shown(name);
+    return {};
+}
+
+// Keys of a stored design that a column may set.
+class DesignKeys {
+public:
+    DesignKeys()
+    {
+        SealComposition c;
+        SaveFormat(c, m_ini, "k", "k");
+    }
+    bool has(const QString& key) const
+    {
+        return key.compare("first", Qt::CaseInsensitive) != 0 && key.compare("name", Qt::CaseInsensitive) != 0
+            && m_ini.ValueExists("k", key);
+    }
+
+private:
+    TFastIniFile m_ini;
+};
+
+QByteArray readCsv(const QString& csvFile)
+{
+    if (!QFileInfo(csvFile).isFile())
+        throw QzError("文件不存在!" + csvFile);
+    if (QFileInfo(csvFile).size() > MaxCsvSize)
+        throw QzError("文件太大,不能读取!" + csvFile);
+    QFile f(csvFile);
+    if (!f.open(QIODevice::ReadOnly))
+        throw QzError("文件读取失败!" + csvFile);
+    const QByteArray bytes = f.read(MaxCsvSize + 1);
+    if (f.error() != QFileDevice::NoError)
+        throw QzError("文件读取失败!" + csvFile);
+    if (bytes.size() > MaxCsvSize)
+        throw QzError("文件太大,不能读取!" + csvFile);
+    return bytes;
+}
+
+// One row's seal, independent of every other row.
+void renderJob(const BatchJob& job, const QString& store, const QString& slot)
+{
+    SealComposition c;
+    SetUpDesign(c, {}, store, slot, job.changes);
+    RenderSealFile(c, job.out, RenderOptions{});
+}
+
+} // namespace
 
 int cmdBatch(const QStringList& args)
 {
@@ -27,44 +114,91 @@ int cmdBatch(const QStringList& args)
         for (const char* need : {"--store", "--slot", "--csv", "--out-dir"})
             if (!a.has(need))
                 throw UsageError{QString("batch needs ") + need};
+        if (!a.positional().isEmpty())
+            throw UsageError{"unexpected argument " + a.positional().first()};
         const QString slot = QString::number(a.intValue("--slot", 1, 1, SlotCount));
         const QString ext = a.value("--ext", "png").remove(QLatin1Char('.'));
-        if (ext.isEmpty() || ext.contains('/') || ext.contains('\\'))
+        if (ext.isEmpty() || ext.contains('/') || ext.contains('\\') || std::any_of(ext.begin(), ext.end(), isControl))
             throw UsageError{"--ext takes an extension such as png"};
+        const QString store = a.value("--store");
+        if (!QFileInfo(store).isFile())
+            throw QzError("文件不存在!" + store);
         const QString csvFile = a.value("--csv");
-        if (!QFileInfo(csvFile).isFile())
-            throw QzError("文件不存在!" + csvFile);
-        QFile f(csvFile);
-        if (!f.open(QIODevice::ReadOnly))
-            throw QzError("文件读取失败!" + csvFile);
-        const QList<QStringList> rows = ParseCsv(f.readAll());
+        const QList<QStringList> rows = ParseCsv(readCsv(csvFile));
         if (rows.isEmpty())
             throw QzError("CSV文件为空!" + csvFile);
+
+        // The header: the first cell is free and, when it is a key, is applied too; every
+        // other cell is a key, and a column without a heading is left out.
         const QStringList header = rows.first();
+        const DesignKeys keys;
+        for (int k = 1; k < header.size(); ++k)
+            if (!header[k].isEmpty() && !keys.has(header[k]))
+                throw QzError(rowPrefix(1) + QStringLiteral("未知的键!") + shown(header[k]));
+        const bool nameIsKey = keys.has(header.first());
+
         const QDir outDir(a.value("--out-dir"));
         if (!outDir.exists() && !QDir().mkpath(outDir.path()))
             throw QzError("目录不能被建立!\r\n" + outDir.path());
 
-        int failures = 0;
+        // Every row is checked before any seal is written.
+        std::vector<BatchJob> jobs;
+        QHash<QString, int> named; // name -> the row that first gave it
         for (int r = 1; r < rows.size(); ++r) {
             const QStringList& row = rows[r];
-            if (row.size() == 1 && row.first().isEmpty())
-                continue; // blank line
-            try {
-                if (row.size() != header.size())
-                    throw QzError(QString("CSV第%1行的列数与标题行不同!").arg(r + 1));
-                if (!safeFileName(row.first()))
-                    throw QzError("文件名无效!" + row.first());
-                std::vector<std::pair<QString, QString>> changes;
-                for (int k = 0; k < header.size(); ++k)
-                    changes.emplace_back(header[k], row[k]);
-                SealComposition c;
-                SetUpDesign(c, {}, a.value("--store"), slot, changes);
-                const QString out = outDir.filePath(row.first() + "." + ext);
-                RenderSealFile(c, out, RenderOptions{});
-                std::printf("%s\n", out.toUtf8().constData());
-            } catch (const QzError& e) {
-                ReportError(e.message());
+            if (std::all_of(row.begin(), row.end(), [](const QString& f) { return f.isEmpty(); }))
+                continue; // a blank line
+            BatchJob& job = jobs.emplace_back();
+            job.row = r + 1;
+            const QString name = row.first();
+            if (job.refused = nameFault(name); !job.refused.isEmpty())
+                continue;
+            if (const auto it = named.constFind(name); it != named.constEnd()) {
+                job.refused = QStringLiteral("文件名与第%1行重复!").arg(*it) + name;
+                continue;
+            }
+            named.insert(name, job.row);
+            if (row.size() != header.size()) {
+                job.refused = QStringLiteral("列数与标题行不同!");
+                continue;
+            }
+            job.out = outDir.filePath(name + "." + ext);
+            if (SameFile(job.out, store)) {
+                job.refused = QStringLiteral("不能覆盖格式文件!") + job.out;
+                continue;
+            }
+            if (SameFile(job.out, csvFile)) {
+                job.refused = QStringLiteral("不能覆盖CSV文件!") + job.out;
+                continue;
+            }
+            if (nameIsKey)
+                job.changes.emplace_back(header.first(), name);
+            for (int k = 1; k < header.size(); ++k)
+                if (!header[k].isEmpty())
+                    job.changes.emplace_back(header[k], row[k]);
+        }
+
+        // Reports follow the rows' order; a failed row does not stop the others.
+        int failures = 0;
+        for (const BatchJob& job : jobs) {
+            QString error = job.refused;
+            if (error.isEmpty()) {
+                try {
+                    renderJob(job, store, slot);
+                    std::printf("%s\n", job.out.toUtf8().constData());
+                    std::fflush(stdout);
+                } catch (const QzError& e) {
+                    error = e.message();
+                } catch (const UsageError& e) {
+                    error = e.message;
+                } catch (const std::bad_alloc&) {
+                    error = QStringLiteral("内存不足,图章不能生成!");
+                } catch (const std::exception& e) {
+                    error = QString::fromUtf8(e.what());
+                }
+            }
+            if (!error.isEmpty()) {
+                ReportError(rowPrefix(job.row) + error);
                 ++failures;
             }
         }

@@ -19,8 +19,8 @@ static const CommandHelp kCommands[] = {
      "qzstampora-cli render [-o OUT] [--store FILE --slot N] [--settings FILE] [--set KEY=VALUE]...\n"
      "                        [--no-crop] [--binarize] [--threshold N]\n",
      "writes the seal as \"保存图章\" does, without questions; OUT (default seal.png) is\n"
-     "replaced. Its extension chooses the writer: .png, .bmp, .jpg, .tif; any other\n"
-     "extension, .gif included, gets GIF data.\n"
+     "replaced. Its extension chooses the writer: .png, .bmp, .jpg, .tif, .svg, .pdf;\n"
+     "any other extension, .gif included, gets GIF data.\n"
      "Without --store/--settings the design is the one a first start shows.\n"
      "--settings FILE loads section \"0\" of that file. KEY is a key of a stored design\n"
      "(arc_1, ImgQxd, frame_type1, fw_text3, zywz_5 ...); texts are plain UTF-8, other\n"
@@ -29,8 +29,9 @@ static const CommandHelp kCommands[] = {
      "prints key=value lines: type, width, height, dpi_x, dpi_y, frames, bits, samples.\n"},
     {"slots", cmdSlots, "qzstampora-cli slots --store FILE\n", "lists the formats of a format store.\n"},
     {"batch", cmdBatch, "qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]\n",
-     "renders one seal per CSV row (header row = keys as for --set), naming each file\n"
-     "by the row's first column.\n"},
+     "renders one seal per CSV row (UTF-8 or GBK). The first column names each file;\n"
+     "its heading is free, or a key that is applied too. Other headings are keys as\n"
+     "for --set. Refused or failed rows are reported by row number (exit 1).\n"},
     {"mosaic", cmdMosaic,
      "qzstampora-cli mosaic IN OUT [--passes N] [--block N] [--ratio N] [--seed N] [--store FILE --slot N]\n",
      "\"马赛克处理\": scatters white blocks, and --ratio percent (0-100, default 1) in the\n"

@@ -69,6 +69,7 @@ public:
 
 private:
     static int normaliseAngle(int v);
+    LogFont drawFont(int turn, bool doubleByteCaption) const;
     void repaint() { ++m_repaints; }
 
 

@@ -2,14 +2,12 @@
 
 #include "formats/FormatStore.h"
 #include "formats/FormatValues.h"
+#include "formats/SafeFile.h"
 #include "formats/TFastIniFile.h"
 #include "seal/SealComposition.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QThread>
 
 namespace qzs {
 
@@ -48,61 +46,64 @@ bool SameStorePath(const QString& a, const QString& b)
     return asciiFolded(a) == asciiFolded(b);
 }
 
-// Removes a file, letting messages run and waiting a moment as a busy file may need.
-static bool removeAndWait(const QString& file)
+QString StoreBackupFile(const QString& storeFile)
 {
-    QFile::remove(file);
-    QCoreApplication::processEvents();
-    QThread::msleep(100);
-    return !QFileInfo::exists(file);
+    return storeFile + ".bak";
 }
 
-// Copies through a temporary file beside the target, so a failed copy leaves the
-// target as it was.
-static bool copyAtomically(const QString& from, const QString& to)
+// The store itself under another spelling ("/./", "//", a linked folder) is the same
+// file too: exporting onto it would replace the store with itself.
+static bool sameStore(const QString& a, const QString& b)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.commit();
+    return SameStorePath(a, b) || SameFile(a, b);
 }
 
 QString ExportFormatStore(const QString& storeFile, const QString& target)
 {
-    if (SameStorePath(target, storeFile))
+    if (sameStore(target, storeFile))
         return "源文件和目标文件相同,无须导出!";
-    if (!QFileInfo::exists(storeFile))
+    if (!QFileInfo(storeFile).isFile())
         return "格式文件不存在!";
-    if (QFileInfo::exists(target) && !removeAndWait(target))
+    // The target is replaced only by a complete copy; until then it stays as it was.
+    const ReplaceResult r = ReplaceFileWithCopy(target, storeFile);
+    if (r.status == ReplaceResult::NotRegular || r.status == ReplaceResult::RenameFailed)
         return "目标文件已存在,不能被覆盖!";
-    copyAtomically(storeFile, target);
-    return QFileInfo::exists(target) ? "导出成功!" : "导出失败!";
+    return r ? "导出成功!" : "导出失败!";
 }
 
 QString ImportFormatStore(const QString& storeFile, const QString& source)
 {
-    if (SameStorePath(source, storeFile))
+    if (sameStore(source, storeFile))
         return "源文件和目标文件相同,无须导入!";
-    if (QFileInfo::exists(storeFile)) {
-        // The store must be replaceable; a store we cannot touch is reported and kept.
-        QFile probe(storeFile);
-        if (!probe.open(QIODevice::ReadWrite))
-            return "目标文件已存在,不能被覆盖!";
-    }
-    // The old store is replaced only once the copy is complete.
-    if (!copyAtomically(source, storeFile))
+    if (!QFileInfo(source).isFile())
         return "导入失败!";
-    return "导入成功!";
+    const QString store = FollowLinks(storeFile);
+    const QFileInfo old(store);
+    if (old.exists() && !old.isFile())
+        return "目标文件已存在,不能被覆盖!";
+
+    // The file is taken as it is, so the store it replaces is kept as one backup.
+    const QString backup = StoreBackupFile(storeFile);
+    ReplaceResult r;
+    if (SameFile(source, backup)) {
+        // Bringing the backup back: it is read before the backup is rewritten.
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return "导入失败!";
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return "导入失败!";
+        if (old.exists() && !ReplaceFileWithCopy(backup, store))
+            return "导入失败!";
+        r = ReplaceFile(storeFile, bytes);
+    } else {
+        if (old.exists() && !ReplaceFileWithCopy(backup, store))
+            return "导入失败!";
+        r = ReplaceFileWithCopy(storeFile, source);
+    }
+    if (r.status == ReplaceResult::NotRegular || r.status == ReplaceResult::RenameFailed)
+        return "目标文件已存在,不能被覆盖!";
+    return r ? "导入成功!" : "导入失败!";
 }
 
 AppSettings ReadAppSettings(const QString& settingsFile)

@@ -18,10 +18,14 @@ QString ChosenFormatLabel(const QString& entry);         // "调用" + entry
 QString SavedFormatLabel(int slot, const QString& name); // "保存为格式" + slot + ":" + name
 inline const char* const NoFormatLabel = "默认,没使用图章格式";
 
-// Export and import of the store file; each returns the message to show.
+// Export and import of the store file; each returns the message to show. Neither ever
+// leaves a half-written file: the target, or the store, is replaced only by a complete
+// copy. An import keeps the store it replaces as StoreBackupFile (one backup, replaced
+// by the next import); importing that backup brings the old store back.
 QString ExportFormatStore(const QString& storeFile, const QString& target);
 QString ImportFormatStore(const QString& storeFile, const QString& source);
-// Same file: trimmed and compared with ASCII letters folded.
+QString StoreBackupFile(const QString& storeFile); // "QzStampora.ini.bak" beside the store
+// Same path: trimmed and compared with ASCII letters folded.
 bool SameStorePath(const QString& a, const QString& b);
 
 // The settings kept between runs.

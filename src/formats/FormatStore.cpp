@@ -53,8 +53,14 @@ public:
 
 bool IsTextKey(const QString& key)
 {
-    static const QRegularExpression re("^(arc_[1-4]|fw_text[1-7]|zywz_[0-9]+)$");
+    // Keys match without regard to letter case, as everywhere in the store.
+    static const QRegularExpression re("^(arc_[1-4]|fw_text[1-7]|zywz_[0-9]+)$", QRegularExpression::CaseInsensitiveOption);
     return re.match(key).hasMatch();
+}
+
+bool IsPathKey(const QString& key)
+{
+    return key.compare("star_bmp_filename", Qt::CaseInsensitive) == 0 || key.compare("tiaowen", Qt::CaseInsensitive) == 0;
 }
 
 void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
@@ -125,7 +131,7 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
 
     // External picture.
     L.check("chk_bmp", ReadStringFlag(ini, s, "star_bmp", false));
-    d.setText("btn_bmp", ini.ReadString(s, "star_bmp_filename", d.text("btn_bmp")));
+    d.setText("btn_bmp", ReadPath(ini, s, "star_bmp_filename", d.text("btn_bmp")));
     L.text("star_bmp_bl", "se_bmp_bl");
     L.text("star_bmp_xzjd", "se_bmp_xz");
     L.check(ReadPositionChoice(ini, s, "star_bmp_wz") == PositionChoice::Centre ? "rb_wxlx5" : "rb_wxlx6", true);
@@ -233,7 +239,7 @@ void LoadFormat(SealComposition& c, const TFastIniFile& ini, const QString& s)
         d.setValue("TrackBar" + num(i), ini.ReadInteger(s, "texiao" + num(i), fxDefaults[i - 1]));
 
     // Main-frame fill.
-    d.setText("cb_bktc.Hint", ini.ReadString(s, "tiaowen", QString()).trimmed());
+    d.setText("cb_bktc.Hint", ReadPath(ini, s, "tiaowen", QString()).trimmed());
     L.list("cb_bktc", ReadListIndex(ini, s, "use_tiaowen", 0), 55);
     c.ControlChanged("cb_bktc");
 
@@ -285,7 +291,7 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
     }
 
     flag("star_bmp", "chk_bmp");
-    text("star_bmp_filename", "btn_bmp");
+    WritePath(ini, s, "star_bmp_filename", d.text("btn_bmp"));
     text("star_bmp_bl", "se_bmp_bl");
     text("star_bmp_xzjd", "se_bmp_xz");
     WritePositionChoice(ini, s, "star_bmp_wz", d.isChecked("rb_wxlx5") ? PositionChoice::Centre : PositionChoice::Custom);
@@ -341,7 +347,7 @@ void SaveFormat(SealComposition& c, TFastIniFile& ini, const QString& s, const Q
 
     for (int i = 1; i <= 5; ++i)
         ini.WriteInteger(s, "texiao" + num(i), d.value("TrackBar" + num(i)));
-    ini.WriteString(s, "tiaowen", d.text("cb_bktc.Hint").trimmed());
+    WritePath(ini, s, "tiaowen", d.text("cb_bktc.Hint").trimmed());
     ini.WriteInteger(s, "use_tiaowen", d.value("cb_bktc"));
 
     for (int i = 1; i <= FreeTextCount; ++i) {

@@ -24,5 +24,7 @@ void SaveFormat(SealComposition& c, const QString& section, const QString& name)
 
 // Keys whose values are element texts (given plainly on the command line).
 bool IsTextKey(const QString& key);
+// Keys whose values are file paths (stored losslessly, see WritePath).
+bool IsPathKey(const QString& key);
 
 } // namespace qzs

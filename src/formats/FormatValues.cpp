@@ -1,4 +1,5 @@
 #include "formats/FormatValues.h"
+#include "formats/GbkText.h"
 #include "formats/IntText.h"
 #include "formats/ValueEncoding.h"
 
@@ -71,6 +72,33 @@ void WriteEncodedText(TFastIniFile& ini, const QString& section, const QString& 
     if (const auto raw = ini.ReadRaw(section, key); raw && DecodeTextToString(*raw) == text)
         return;
     ini.WriteRaw(section, key, EncodeText(text));
+}
+
+QByteArray PathToValue(const QString& path)
+{
+    const QByteArray gbk = GbkFromUnicode(path);
+    if (GbkToUnicode(gbk) == path && !gbk.startsWith(PathMarker) && TFastIniFile::HoldsExactly(gbk))
+        return gbk;
+    // Kept readable: only what the file or the value could not hold is escaped.
+    return PathMarker + path.toUtf8().toPercentEncoding("/\\:!#$&()*+,=@[]{}^`|<>?");
+}
+
+QString PathFromValue(const QByteArray& value)
+{
+    if (value.startsWith(PathMarker))
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(value.mid(qsizetype(sizeof PathMarker - 1))));
+    return GbkToUnicode(value);
+}
+
+QString ReadPath(const TFastIniFile& ini, const QString& section, const QString& key, const QString& def)
+{
+    const auto raw = ini.ReadRaw(section, key);
+    return raw ? PathFromValue(*raw) : def;
+}
+
+void WritePath(TFastIniFile& ini, const QString& section, const QString& key, const QString& path)
+{
+    ini.WriteRaw(section, key, PathToValue(path));
 }
 
 void ReadFont(const TFastIniFile& ini, const QString& section, const QString& key, FontValue& font)

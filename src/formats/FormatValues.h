@@ -35,6 +35,17 @@ void WriteColor(TFastIniFile& ini, const QString& section, const QString& key, T
 QString ReadEncodedText(const TFastIniFile& ini, const QString& section, const QString& key);
 void WriteEncodedText(TFastIniFile& ini, const QString& section, const QString& key, const QString& text);
 
+// File paths: in GBK bytes whenever GBK holds the path, so files stay as they were;
+// any other path (a character GBK lacks, a line break, one that starts with the marker
+// itself) as PathMarker followed by its UTF-8 bytes percent-encoded. No GBK path
+// begins with the marker ("utf8:" cannot start a full path on either system).
+inline constexpr char PathMarker[] = "utf8:";
+QByteArray PathToValue(const QString& path);
+QString PathFromValue(const QByteArray& value);
+// An absent key gives the default.
+QString ReadPath(const TFastIniFile& ini, const QString& section, const QString& key, const QString& def);
+void WritePath(TFastIniFile& ini, const QString& section, const QString& key, const QString& path);
+
 // Absent or 32 characters or fewer leave the font unchanged.
 void ReadFont(const TFastIniFile& ini, const QString& section, const QString& key, FontValue& font);
 void WriteFont(TFastIniFile& ini, const QString& section, const QString& key, const FontValue& font);

@@ -2,11 +2,11 @@
 #include "elements/QzTypes.h"
 #include "formats/GbkText.h"
 #include "formats/IntText.h"
+#include "formats/SafeFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
@@ -117,6 +117,43 @@ std::string_view unquoted(std::string_view v)
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
     return v;
+}
+
+// The value's written form: plain when it reads back as itself, else in double quotes
+// (a ";" or surrounding spaces), else in single quotes (a value in double quotes). A
+// value that no quoting keeps whole (a ";" after an unpaired '"') is written in double
+// quotes and reads back cut short, as the dialect has it.
+std::string writtenForm(const std::string& val)
+{
+    const auto readsBack = [&](const std::string& form) { return unquoted(storedValue(form)) == val; };
+    if (readsBack(val))
+        return val;
+    const std::string dq = '"' + val + '"';
+    if (readsBack(dq))
+        return dq;
+    const std::string sq = '\'' + val + '\'';
+    if (readsBack(sq))
+        return sq;
+    return dq;
+}
+
+// The line's value is this value written unquoted, followed only by copies of its tail
+// from the first ";": what older versions left after saving it again and again.
+bool grownFrom(std::string_view raw, const std::string& val)
+{
+    const std::size_t semi = val.find(';');
+    if (semi == std::string::npos || raw.substr(0, val.size()) != val)
+        return false;
+    const std::string_view tail = std::string_view(val).substr(semi);
+    std::string_view rest = raw.substr(val.size());
+    for (;;) {
+        rest = trimmed(rest);
+        if (rest.empty())
+            return true;
+        if (rest.substr(0, tail.size()) != tail)
+            return false;
+        rest.remove_prefix(tail.size());
+    }
 }
 
 // A value, key or section name with a line break would split its line and could
@@ -419,12 +456,17 @@ void TFastIniFile::WriteRaw(const QString& section, const QString& key, const QB
         const std::string line(lineView(l));
         const std::size_t vs = splitKeyLine(line).valueStart;
         const std::string_view raw = std::string_view(line).substr(vs);
-        if (storedValue(raw) == val)
+        const std::string form = writtenForm(val);
+        // Unchanged when it reads back as the value, or holds the very form we write.
+        if (unquoted(storedValue(raw)) == val || trimmed(raw) == form)
             return;
-        // The value changes in place; a trailing comment keeps its column.
-        std::string out = line.substr(0, vs) + val;
+        // The value changes in place; a trailing comment keeps its column. A line that
+        // holds this value unquoted, as older versions wrote it (its tail after the ";"
+        // copied again at every save), is ours entirely and loses that tail.
+        std::string out = line.substr(0, vs) + form;
         const std::size_t c = commentStart(raw);
-        if (c < raw.size()) {
+        const bool ourTail = form != val && grownFrom(raw, val);
+        if (c < raw.size() && !ourTail) {
             const bool spaced = c > 0 && isBlankChar(raw[c - 1]);
             const std::size_t column = vs + c;
             std::size_t pad = column > out.size() ? column - out.size() : 0;
@@ -441,7 +483,7 @@ void TFastIniFile::WriteRaw(const QString& section, const QString& key, const QB
 
     // A new key goes after the last key line of its section (right after the header if
     // it has none); no key line moves, so the index stays valid.
-    const std::string text = keyName + "=" + val;
+    const std::string text = keyName + "=" + writtenForm(val);
     Line l = addLine(text.data(), text.size());
     l.kind = Kind::Key;
     const std::size_t at = std::size_t(s->lastKey + 1);
@@ -449,6 +491,12 @@ void TFastIniFile::WriteRaw(const QString& section, const QString& key, const QB
     s->lastKey = int(at);
     indexKey(*s, std::uint32_t(at));
     m_modified = true;
+}
+
+bool TFastIniFile::HoldsExactly(const QByteArray& value)
+{
+    const std::string val(value.constData(), std::size_t(value.size()));
+    return oneLine(value) == val && unquoted(storedValue(writtenForm(val))) == val;
 }
 
 QString TFastIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
@@ -546,12 +594,9 @@ void TFastIniFile::UpdateFile()
         throw QzError(failed);
     // Written beside the target and renamed over it: a crash or a full disk never
     // leaves a torn store behind.
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw QzError(failed);
-    const QByteArray bytes = Bytes();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw QzError(failed);
+    const ReplaceResult r = ReplaceFile(m_fileName, Bytes());
+    if (!r)
+        throw QzError(QStringLiteral("文件保存失败!") + r.reason + QStringLiteral("\r\n") + displayName(m_fileName));
     m_modified = false;
 }
 

@@ -42,6 +42,9 @@ public:
     // The value's bytes after the comment and quote rules, or nothing for an absent key.
     std::optional<QByteArray> ReadRaw(const QString& section, const QString& key) const;
     void WriteRaw(const QString& section, const QString& key, const QByteArray& value);
+    // The value reads back unchanged once written (quoted where it needs to be); one
+    // with a line break, or a ";" after an unpaired '"', does not.
+    static bool HoldsExactly(const QByteArray& value);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     void WriteString(const QString& section, const QString& key, const QString& value);

@@ -1,6 +1,8 @@
 #include "../../src/cli/Csv.h"
 #include "formats/FormatStore.h"
+#include "formats/GbkText.h"
 #include "formats/TFastIniFile.h"
+#include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
 #include "seal/SealComposition.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -130,4 +133,138 @@ TEST(Csv, QuotesCommasAndLineBreaks)
     EXPECT_EQ(rows[0], QStringList({"a", "b"}));
     EXPECT_EQ(rows[1], QStringList({"x,1", "say \"hi\""}));
     EXPECT_EQ(rows[2], QStringList({"two\nlines", ""}));
+}
+
+TEST(Csv, Utf8WithOrWithoutBomElseGbk)
+{
+    const QString text = QString::fromUtf8("文件名,arc_1\r\n上海,测试\r\n");
+    EXPECT_EQ(DecodeCsvText(text.toUtf8()), text);
+    EXPECT_EQ(DecodeCsvText("\xEF\xBB\xBF" + text.toUtf8()), text);
+    EXPECT_EQ(DecodeCsvText(GbkFromUnicode(text)), text);
+    EXPECT_EQ(ParseCsv(GbkFromUnicode(text)).value(1), QStringList({"上海", "测试"}));
+}
+
+namespace {
+
+QString storeWithSlot(const QString& folder, int slot)
+{
+    const QString store = folder + "/QzStampora.ini";
+    SealComposition c;
+    TFastIniFile ini(store);
+    SaveFormat(c, ini, QString::number(slot), "批量");
+    ini.UpdateFile();
+    return store;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Cli, BatchRefusesBadRowsByNumberAndWritesTheRest)
+{
+    QTemporaryDir dir;
+    const QString store = storeWithSlot(dir.path(), 5);
+    const QString csv = dir.filePath("rows.csv");
+    writeText(csv, "\xEF\xBB\xBF"
+                   "文件名,arc_1\r\n"  // row 1: a free heading for the names
+                   "甲,北京一号\r\n"    // 2
+                   ",空\r\n"            // 3: no name
+                   "a/b,x\r\n"          // 4
+                   "..,x\r\n"           // 5
+                   "\"tab\tx\",x\r\n"   // 6
+                   "\"two\nlines\",x\r\n" // 7 (one record over two lines)
+                   "甲,重复\r\n"        // 8: row 2's name again
+                   "乙,\"二,号\"\r\n"   // 9
+                   "丙\r\n"             // 10: a column short
+                   "\r\n");
+    const QString outDir = dir.filePath("out");
+    const CliRun r = cli({"batch", "--store", store, "--slot", "5", "--csv", csv, "--out-dir", outDir});
+    EXPECT_EQ(r.code, 1);
+    const QStringList errors = r.err.split('\n', Qt::SkipEmptyParts);
+    QStringList rowsReported;
+    for (const QString& e : errors)
+        rowsReported << e.section(':', 0, 0);
+    EXPECT_EQ(rowsReported, QStringList({"第3行", "第4行", "第5行", "第6行", "第7行", "第8行", "第10行"}))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("文件名与第2行重复!甲")));
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("文件名无效!tab\\x09x")));
+    QStringList made = QDir(outDir).entryList(QDir::Files);
+    made.sort();
+    QStringList expected = {"甲.png", "乙.png"};
+    expected.sort();
+    EXPECT_EQ(made, expected);
+    // The heading is not a key, and the second column still reached each seal.
+    EXPECT_NE(QImage(outDir + "/甲.png"), QImage(outDir + "/乙.png"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("a/b.png")));
+}
+
+TEST(Cli, BatchReadsGbkAndAppliesAKeyInTheFirstColumn)
+{
+    QTemporaryDir dir;
+    const QString store = storeWithSlot(dir.path(), 1);
+    const QString csv = dir.filePath("gbk.csv");
+    // Keys match without regard to letter case, text keys too.
+    writeText(csv, GbkFromUnicode("ARC_1,ImgQxd\r\n上海测试公司,300\r\n"));
+    const QString outDir = dir.filePath("out");
+    const CliRun r = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString made = outDir + QString::fromUtf8("/上海测试公司.png");
+    ASSERT_TRUE(QFile::exists(made)) << QDir(outDir).entryList().join(',').toStdString();
+    EXPECT_EQ(GetImageDpi(made, 0), 300);
+
+    // The same seal through render: the name was the main arc's text.
+    const QString single = dir.filePath("single.png");
+    ASSERT_EQ(cli({"render", "-o", single, "--store", store, "--slot", "1", "--set", "arc_1=上海测试公司",
+                   "--set", "ImgQxd=300"})
+                  .code,
+              0);
+    EXPECT_EQ(QImage(made), QImage(single));
+
+    // A heading that is no key stops the run before anything is written.
+    writeText(csv, "name,arc_1,nosuchkey\r\nx,y,z\r\n");
+    const CliRun bad = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.startsWith(QString::fromUtf8("第1行: 未知的键!nosuchkey"))) << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(outDir + "/x.png"));
+}
+
+TEST(Cli, BatchNeverWritesOverTheStoreOrTheCsv)
+{
+    QTemporaryDir dir;
+    const QString store = storeWithSlot(dir.path(), 3);
+    const QString csv = dir.filePath("names.ini");
+    writeText(csv, "文件名,arc_1\r\nQzStampora,x\r\nnames,y\r\nfine,z\r\n");
+    const QByteArray storeBefore = bytesOf(store);
+    const QByteArray csvBefore = bytesOf(csv);
+    // The output folder is the store's folder under another name.
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
+    const CliRun r = cli({"batch", "--store", store, "--slot", "3", "--csv", csv, "--out-dir",
+                          dir.filePath("linked"), "--ext", "ini"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("第2行: 不能覆盖格式文件!"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("第3行: 不能覆盖CSV文件!"))) << r.err.toStdString();
+    EXPECT_EQ(bytesOf(store), storeBefore);
+    EXPECT_EQ(bytesOf(csv), csvBefore);
+    EXPECT_TRUE(QFile::exists(dir.filePath("fine.ini")));
+}
+
+TEST(Cli, PicturePathGbkLacksReachesTheSeal)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QString::fromUtf8("Señal 🌟"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage pic(30, 30, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    QPainter(&pic).fillRect(3, 3, 24, 24, Qt::black);
+    SavePngFile(pic, folder + "/p.png", false, clWhite);
+    const QString with = dir.filePath("with.png"), without = dir.filePath("without.png");
+    ASSERT_EQ(cli({"render", "-o", without, "--set", "star_visible0=0"}).code, 0);
+    const CliRun r = cli({"render", "-o", with, "--set", "star_visible0=0", "--set", "star_bmp=1", "--set",
+                          "star_bmp_filename=" + folder + "/p.png"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_NE(QImage(with), QImage(without));
 }

@@ -200,3 +200,63 @@ TEST(ArcLabel, OffsetsMoveEveryCharacter)
     EXPECT_EQ(glyphs[0].reference, QPoint(6, 117));
     EXPECT_EQ(glyphs[2].reference, QPoint(186, 97));
 }
+
+TEST(ArcLabel, ShapesSharedByRepeatedCharactersDrawAsEachAlone)
+{
+    // Characters repeat and turns repeat: each must still look as if drawn on its own.
+    struct Case {
+        bool mandatory;
+        const char* caption;
+        int begin, end;
+    };
+    const Case cases[] = {
+        {false, "印章印Aa印章印Aa印章", 150, 390},
+        {true, "印章印Aa印章印Aa印章", 150, 390},
+        {true, "印印印印印印印印章章章章章章章章", 200, 203}, // many at the same turn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(c.mandatory);
+        TQzArcLabel a;
+        a.setBounds(0, 0, 240, 240);
+        a.setradius(8);
+        a.setFont(FontValue::pixels(QStringLiteral("宋体"), 22, clRed));
+        a.setCaption(QString::fromUtf8(c.caption));
+        a.setAngleBegin(c.begin);
+        a.setAngleEnd(c.end);
+        a.setMandatoryWordSize(c.mandatory);
+        a.setWordHeight(24);
+        a.setWordWidth(18);
+        a.setWordWeight(13);
+        const QImage shared = render(a, 240, 240);
+
+        QImage alone(240, 240, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        QPainter p(&alone);
+        const QColor red = ToQColor(clRed);
+        for (const ArcGlyph& g : a.Layout()) {
+            const GdiFont f(a.DrawFont(g.turn));
+            if (c.mandatory)
+                f.strokeText(p, g.reference, g.text, red, a.WordWeight() - 9);
+            else
+                f.drawText(p, g.reference, g.text, red);
+        }
+        p.end();
+        ASSERT_EQ(shared.size(), alone.size());
+        // Anti-aliased edges may round a little differently; the shapes are the same (a
+        // glyph one pixel off changes far more).
+        int worst = 0, inkChanged = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                const QRgb s = shared.pixel(x, y), o = alone.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(s) - qRed(o)), std::abs(qGreen(s) - qGreen(o)),
+                                  std::abs(qBlue(s) - qBlue(o))});
+                inkChanged += isInk(s) != isInk(o);
+            }
+        const int ink = inkCount(alone);
+        EXPECT_GT(ink, 500);
+        EXPECT_LE(worst, 128) << worst; // a stack of glyphs adds up edge rounding
+
+        EXPECT_LE(inkChanged, ink / 50) << inkChanged << " of " << ink;
+    }
+}

@@ -3,13 +3,20 @@
 #include "formats/FormatStore.h"
 #include "formats/TFastIniFile.h"
 #include "formats/ValueEncoding.h"
+#include "raster/ImageWriters.h"
 #include "seal/Folders.h"
 #include "seal/SealComposition.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QMap>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qzs;
 
@@ -362,4 +369,191 @@ TEST(FormatSlots, ExportAndImport)
     // An import whose source cannot be read leaves the old store in place.
     EXPECT_EQ(ImportFormatStore(store, dir.filePath("missing.ini")), QString::fromUtf8("导入失败!"));
     EXPECT_EQ(SlotEntries(store)[2], QString::fromUtf8("格式03:乙"));
+}
+
+TEST(FormatStore, PicturePathsGbkLacksSurviveTheStore)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QString::fromUtf8("España 도장 🌟"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picture = folder + "/emblem.png";
+    QImage pic(40, 40, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    QPainter(&pic).fillRect(5, 5, 30, 30, Qt::black);
+    SavePngFile(pic, picture, false, clWhite);
+    const QString pattern = folder + "/stripes.png";
+
+    SealComposition a;
+    a.design().setChecked("chk_bmp", true);
+    a.design().setText("btn_bmp", picture);
+    a.design().setText("cb_bktc.Hint", pattern);
+    a.ApplyAllControls();
+    a.Generate();
+    const QImage withPicture = a.storedSeal();
+    const QString store = dir.filePath("QzStampora.ini");
+    {
+        TFastIniFile ini(store);
+        SaveFormat(a, ini, "4", "pic");
+        ini.UpdateFile();
+    }
+
+    SealComposition b;
+    LoadFormat(b, TFastIniFile(store), "4");
+    EXPECT_EQ(b.design().text("btn_bmp"), picture);
+    EXPECT_EQ(b.design().text("cb_bktc.Hint"), pattern);
+    b.Generate();
+    EXPECT_EQ(b.storedSeal(), withPicture);
+    // The same seal without its picture differs: the picture really is drawn.
+    b.design().setChecked("chk_bmp", false);
+    b.Generate();
+    EXPECT_NE(b.storedSeal(), withPicture);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Nothing of ours is left behind in the folder.
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList({".qzs*"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(FormatSlots, ExportOntoTheStoreUnderAnotherSpellingIsRefused)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString store = data + "/QzStampora.ini";
+    const QByteArray formats = "[1]\r\nname=甲\r\n\r\n[2]\r\nname=乙\r\n";
+    writeFile(store, formats);
+    ASSERT_TRUE(QFile::link(data, dir.filePath("linked")));
+    ASSERT_TRUE(QFile::link(store, dir.filePath("store-link.ini")));
+
+    const QString spellings[] = {
+        data + "/./QzStampora.ini",
+        dir.path() + "//data//QzStampora.ini",
+        data + "/../data/QzStampora.ini",
+        dir.filePath("linked/QzStampora.ini"),
+        dir.filePath("store-link.ini"),
+    };
+    for (const QString& t : spellings) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(ExportFormatStore(store, t), QString::fromUtf8("源文件和目标文件相同,无须导出!"));
+        EXPECT_EQ(ImportFormatStore(store, t), QString::fromUtf8("源文件和目标文件相同,无须导入!"));
+        EXPECT_EQ(fileBytes(store), formats);
+    }
+    // The store reached through a linked folder is the same file from either side.
+    EXPECT_EQ(ExportFormatStore(dir.filePath("linked/QzStampora.ini"), store),
+              QString::fromUtf8("源文件和目标文件相同,无须导出!"));
+    EXPECT_EQ(fileBytes(store), formats);
+    EXPECT_TRUE(leftovers(data).isEmpty());
+}
+
+TEST(FormatSlots, ExportReplacesTheTargetOnlyWithACompleteCopy)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath("QzStampora.ini");
+    const QByteArray formats = "[1]\r\nname=甲\r\n";
+    writeFile(store, formats);
+
+    // An existing private target keeps its permission bits; a link to it stays a link.
+    const QString target = dir.filePath("backup.ini");
+    writeFile(target, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString link = dir.filePath("via-link.ini");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(ExportFormatStore(store, link), QString::fromUtf8("导出成功!"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(target), formats);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (geteuid() == 0) {
+        // Replaced by the superuser, a user's file stays the user's.
+        ASSERT_EQ(chown(QFile::encodeName(target).constData(), 4321, 4321), 0);
+        EXPECT_EQ(ExportFormatStore(store, target), QString::fromUtf8("导出成功!"));
+        ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4321u);
+    }
+
+    // A target that is no regular file is refused and left alone.
+    EXPECT_EQ(ExportFormatStore(store, "/dev/null"), QString::fromUtf8("目标文件已存在,不能被覆盖!"));
+    EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+
+    // A copy that cannot be made leaves the old target: here the folder cannot hold it.
+    const QString missingFolder = dir.filePath("no/such/folder/x.ini");
+    EXPECT_EQ(ExportFormatStore(store, missingFolder), QString::fromUtf8("导出失败!"));
+    EXPECT_FALSE(QFileInfo::exists(missingFolder));
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+}
+
+TEST(FormatSlots, ImportKeepsTheReplacedStoreAsOneBackup)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath("QzStampora.ini");
+    const QString backup = dir.filePath("QzStampora.ini.bak");
+    EXPECT_EQ(StoreBackupFile(store), backup);
+    const QByteArray mine = "[1]\r\nname=我的格式\r\n";
+    writeFile(store, mine);
+    const QString junk = dir.filePath("random.ini");
+    writeFile(junk, QByteArray("\x00\x01 not a format file", 21));
+    const QString other = dir.filePath("other.ini");
+    writeFile(other, "[2]\r\nname=other\r\n");
+
+    // Any file is taken as it is; the store it replaced is kept beside it.
+    EXPECT_EQ(ImportFormatStore(store, junk), QString::fromUtf8("导入成功!"));
+    EXPECT_EQ(fileBytes(store), fileBytes(junk));
+    EXPECT_EQ(fileBytes(backup), mine);
+
+    // Importing the backup brings the old store back (and keeps the junk as the backup).
+    EXPECT_EQ(ImportFormatStore(store, backup), QString::fromUtf8("导入成功!"));
+    EXPECT_EQ(fileBytes(store), mine);
+    EXPECT_EQ(fileBytes(backup), fileBytes(junk));
+
+    // One backup only: the next import replaces it.
+    EXPECT_EQ(ImportFormatStore(store, other), QString::fromUtf8("导入成功!"));
+    EXPECT_EQ(fileBytes(backup), mine);
+    EXPECT_EQ(SlotEntries(store)[1], QString::fromUtf8("格式02:other"));
+
+    // A source that cannot be read changes neither the store nor the backup.
+    EXPECT_EQ(ImportFormatStore(store, dir.filePath("missing.ini")), QString::fromUtf8("导入失败!"));
+    EXPECT_EQ(fileBytes(store), fileBytes(other));
+    EXPECT_EQ(fileBytes(backup), mine);
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+}
+
+TEST(FormatSlots, StaleTemporariesOfAKilledWriteAreCleanedAtTheNextSave)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath("QzStampora.ini");
+    // A process id that no longer runs: a child that has ended.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const QString stale = dir.filePath(QString(".qzs%1-AbC123").arg(child));
+    const QString running = dir.filePath(QString(".qzs%1-XyZ789").arg(getppid()));
+    writeFile(stale, "half");
+    writeFile(running, "being written");
+    TFastIniFile ini(store);
+    ini.WriteString("1", "name", "x");
+    ini.UpdateFile();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(running)); // its writer still runs
 }

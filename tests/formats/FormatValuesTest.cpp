@@ -1,5 +1,6 @@
 // The value forms of a stored design read and written through the INI component.
 #include "formats/FormatValues.h"
+#include "formats/GbkText.h"
 #include "formats/ValueEncoding.h"
 #include "Printers.h"
 #include <gtest/gtest.h>
@@ -129,4 +130,46 @@ TEST(FormatValues, EncodedTextsAndFontsThroughTheStore)
     ReadFont(back, "1", "absent", untouched);
     EXPECT_EQ(untouched, font);
     EXPECT_EQ(ReadEncodedText(iniFrom("[1]\r\narc_1=not hex at all\r\n"), "1", "arc_1"), QString());
+}
+
+TEST(FormatValues, PathsGbkCanHoldKeepTheirBytesOthersSurviveWhole)
+{
+    struct Case {
+        const char* path;
+        bool gbk; // stored as the path's own GBK bytes
+    };
+    const Case cases[] = {
+        {"C:\\rerare\\图片\\徽标.bmp", true},
+        {"/home/用户/seal pics/emblem;1.png", true},
+        {"...", true},
+        {"", true},
+        {"/home/user/España/logo.png", false},  // ñ
+        {"/home/user/도장/logo.png", false},    // Hangul
+        {"/home/user/🌟/logo.png", false},      // beyond the BMP
+        {"/home/user/a\";b/logo.png", false},   // no quoting holds it
+        {"utf8:relative.png", false},           // looks like the marked form itself
+        {"/tmp/two\nlines.png", false},         // a line break would split the line
+        {" /tmp/spaced.png ", true},             // kept by quotes
+        {"/tmp/100%/€ and ¥.png", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        SCOPED_TRACE(c.path);
+        TFastIniFile ini;
+        WritePath(ini, "1", "star_bmp_filename", path);
+        const TFastIniFile back = iniFrom(ini.Bytes());
+        EXPECT_EQ(ReadPath(back, "1", "star_bmp_filename", "absent"), path);
+        const QByteArray raw = back.ReadRaw("1", "star_bmp_filename").value_or("absent");
+        if (c.gbk)
+            EXPECT_EQ(raw, GbkFromUnicode(path));
+        else
+            EXPECT_TRUE(raw.startsWith(PathMarker)) << raw.toStdString();
+        // Written again: the file stays as it is.
+        TFastIniFile again = iniFrom(ini.Bytes());
+        WritePath(again, "1", "star_bmp_filename", path);
+        EXPECT_FALSE(again.Modified());
+    }
+    // Values written by older versions read as GBK.
+    EXPECT_EQ(ReadPath(iniFrom(QByteArray("[1]\r\np=") + GbkFromUnicode("D:\\印章\\a.png") + "\r\n"), "1", "p", ""),
+              QString::fromUtf8("D:\\印章\\a.png"));
 }

@@ -241,3 +241,61 @@ TEST(IniDialect, ManyKeysAreFoundThroughTheIndex)
             ASSERT_EQ(back.ReadInteger(QString::number(s), QStringLiteral("KEY%1").arg(k), -1), s * 10000 + k);
     EXPECT_EQ(back.ReadSection("1").size(), 1300);
 }
+
+TEST(IniDialect, ValuesWithSemicolonsAndQuotesReadBackAndNeverGrow)
+{
+    struct Case {
+        const char* value;
+        const char* line; // as written
+    };
+    const Case cases[] = {
+        {"a;b", "k=\"a;b\""},
+        {"C:\\pics;old\\seal.png", "k=\"C:\\pics;old\\seal.png\""},
+        {"  padded  ", "k=\"  padded  \""},
+        {"\"quoted\"", "k=\"\"quoted\"\""},
+        {"'single'", "k=\"'single'\""},
+        {"plain value", "k=plain value"},
+        {"", "k="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TFastIniFile ini;
+        ini.WriteString("s", "k", c.value);
+        EXPECT_EQ(ini.Bytes(), QByteArray("[s]\r\n") + c.line + "\r\n");
+        // Saved and read again, then saved with the same value: nothing changes.
+        TFastIniFile back = iniFrom(ini.Bytes());
+        EXPECT_EQ(back.ReadString("s", "k", "absent"), QString::fromUtf8(c.value));
+        back.WriteString("s", "k", c.value);
+        EXPECT_FALSE(back.Modified());
+        EXPECT_EQ(back.Bytes(), ini.Bytes());
+    }
+}
+
+TEST(IniDialect, ValueTheDialectCannotHoldStillNeverGrows)
+{
+    // A ";" after an unpaired '"' ends the value whatever the quoting.
+    const QString value = "a\";b";
+    EXPECT_FALSE(TFastIniFile::HoldsExactly(value.toUtf8()));
+    TFastIniFile ini;
+    ini.WriteString("s", "k", value);
+    const QByteArray once = ini.Bytes();
+    for (int i = 0; i < 3; ++i) {
+        TFastIniFile again = iniFrom(once);
+        again.WriteString("s", "k", value);
+        EXPECT_FALSE(again.Modified());
+        EXPECT_EQ(again.Bytes(), once);
+    }
+}
+
+TEST(IniDialect, LineGrownByOlderVersionsIsMended)
+{
+    // Older versions wrote "a;b" unquoted and copied its tail at every save.
+    TFastIniFile ini = iniFrom("[s]\r\nk=a;b;b;b\r\ns=c ;d ;d\r\nn=old ; note\r\nm=x;y;other\r\n");
+    ini.WriteString("s", "k", "a;b");
+    ini.WriteString("s", "s", "c ;d");
+    ini.WriteString("s", "n", "x;y");
+    ini.WriteString("s", "m", "x;y"); // not grown from it: the comment after "x" stays
+    EXPECT_EQ(ini.Bytes(), QByteArray("[s]\r\nk=\"a;b\"\r\ns=\"c ;d\"\r\nn=\"x;y\" ; note\r\nm=\"x;y\";y;other\r\n"));
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "a;b");
+    EXPECT_EQ(ini.ReadString("s", "n", ""), "x;y");
+}
