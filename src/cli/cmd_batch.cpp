@@ -13,7 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -97,12 +102,25 @@ QByteArray readCsv(const QString& csvFile)
     return bytes;
 }
 
-// One row's seal, independent of every other row.
-void renderJob(const BatchJob& job, const QString& store, const QString& slot)
+// One row's seal, independent of every other row: empty when written, else why not.
+QString renderError(const BatchJob& job, const QString& store, const QString& slot)
 {
-    SealComposition c;
-    SetUpDesign(c, {}, store, slot, job.changes);
-    RenderSealFile(c, job.out, RenderOptions{});
+    try {
+        SealComposition c;
+        SetUpDesign(c, {}, store, slot, job.changes);
+        RenderSealFile(c, job.out, RenderOptions{});
+        return {};
+    } catch (const QzError& e) {
+        return e.message();
+    } catch (const UsageError& e) {
+        return e.message;
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("内存不足,图章不能生成!");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("图章生成失败!");
+    }
 }
 
 } // namespace
@@ -178,30 +196,57 @@ int cmdBatch(const QStringList& args)
                     job.changes.emplace_back(header[k], row[k]);
         }
 
-        // Reports follow the rows' order; a failed row does not stop the others.
+        // Rows are rendered on every core, each worker with compositions of its own; the
+        // reports still follow the rows' order, and a failed row does not stop the others.
+        struct Outcome {
+            bool done = false;
+            QString error;
+        };
+        std::vector<Outcome> outcomes(jobs.size());
+        std::mutex lock;
+        std::condition_variable finished;
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next++) < jobs.size();) {
+                QString error = jobs[i].refused;
+                if (error.isEmpty())
+                    error = renderError(jobs[i], store, slot);
+                std::lock_guard guard(lock);
+                outcomes[i] = {true, error};
+                finished.notify_all();
+            }
+        };
+        const size_t workers = std::min<size_t>(std::max(1, QThread::idealThreadCount()), jobs.size());
+        std::vector<std::thread> pool;
+        for (size_t w = 1; w < workers; ++w)
+            pool.emplace_back(work);
+        // a reporter prints in row order while this thread renders as one of the workers
+        std::thread reporter;
         int failures = 0;
-        for (const BatchJob& job : jobs) {
-            QString error = job.refused;
-            if (error.isEmpty()) {
-                try {
-                    renderJob(job, store, slot);
-                    std::printf("%s\n", job.out.toUtf8().constData());
-                    std::fflush(stdout);
-                } catch (const QzError& e) {
-                    error = e.message();
-                } catch (const UsageError& e) {
-                    error = e.message;
-                } catch (const std::bad_alloc&) {
-                    error = QStringLiteral("内存不足,图章不能生成!");
-                } catch (const std::exception& e) {
-                    error = QString::fromUtf8(e.what());
+        {
+            auto report = [&] {
+                for (size_t i = 0; i < jobs.size(); ++i) {
+                    Outcome o;
+                    {
+                        std::unique_lock guard(lock);
+                        finished.wait(guard, [&] { return outcomes[i].done; });
+                        o = outcomes[i];
+                    }
+                    if (o.error.isEmpty()) {
+                        std::printf("%s\n", jobs[i].out.toUtf8().constData());
+                        std::fflush(stdout);
+                    } else {
+                        ReportError(rowPrefix(jobs[i].row) + o.error);
+                        ++failures;
+                    }
                 }
-            }
-            if (!error.isEmpty()) {
-                ReportError(rowPrefix(job.row) + error);
-                ++failures;
-            }
+            };
+            reporter = std::thread(report);
+            work();
+            reporter.join();
         }
+        for (std::thread& t : pool)
+            t.join();
         return failures ? 1 : 0;
     });
 }

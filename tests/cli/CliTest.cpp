@@ -268,3 +268,30 @@ TEST(Cli, PicturePathGbkLacksReachesTheSeal)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_NE(QImage(with), QImage(without));
 }
+
+// Rows are rendered on several cores: the report still lists them in row order, and each
+// seal is the one a single render of its row gives.
+TEST(Cli, BatchOnEveryCoreKeepsRowOrderAndPixels)
+{
+    QTemporaryDir dir;
+    const QString store = storeWithSlot(dir.path(), 2);
+    QByteArray csv = "文件名,arc_1\n";
+    for (int i = 0; i < 40; ++i)
+        csv += QStringLiteral("s%1,第%1号有限公司\n").arg(i).toUtf8();
+    csv += "bad/name,x\n";
+    writeText(dir.filePath("rows.csv"), csv);
+    const QString outDir = dir.filePath("out");
+    const CliRun r = cli({"batch", "--store", store, "--slot", "2", "--csv", dir.filePath("rows.csv"), "--out-dir", outDir});
+    EXPECT_EQ(r.code, 1);
+    QStringList expected;
+    for (int i = 0; i < 40; ++i)
+        expected << QDir(outDir).filePath(QStringLiteral("s%1.png").arg(i));
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), expected);
+    EXPECT_TRUE(r.err.startsWith(QString::fromUtf8("第42行: "))) << r.err.toStdString();
+    for (int i : {0, 17, 39}) {
+        const QString single = dir.filePath(QStringLiteral("single%1.png").arg(i));
+        ASSERT_EQ(cli({"render", "--store", store, "--slot", "2", "--set", QStringLiteral("arc_1=第%1号有限公司").arg(i),
+                       "-o", single}).code, 0);
+        EXPECT_EQ(QImage(single), QImage(expected[i])) << i;
+    }
+}
