@@ -1,0 +1,200 @@
+// Every writer's file read back with its own library equals the pixels written, for a
+// table of seal images; the PNG band encoder also at its edges (one row, one column,
+// rows across a band boundary, incompressible rows).
+#include <cstring>
+#include <random>
+#include <vector>
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "PngFacts.h"
+#include "RasterTestUtil.h"
+#include "raster/BitmapOps.h"
+#include "raster/ImageWriters.h"
+#include "raster/PngEncodeFast.h"
+
+using namespace qzs;
+using namespace qzs::test;
+
+namespace {
+
+struct Case {
+    const char* name;
+    QImage image;
+};
+
+QImage Noise(int w, int h, unsigned seed, QImage::Format f = QImage::Format_RGB32)
+{
+    QImage img(w, h, f);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* p = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            p[x] = rng() | (f == QImage::Format_RGB32 ? 0xFF000000u : 0u);
+    }
+    return img;
+}
+
+QImage WithOpacity(const QImage& src, int percentOfInk)
+{
+    QImage img = src.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* p = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((p[x] & 0xFFFFFFu) != 0xFFFFFFu)
+                p[x] = (p[x] & 0xFFFFFFu) | (QRgb(255 * percentOfInk / 100) << 24);
+    }
+    return img;
+}
+
+QImage Palette(int colours, int w = 64, int h = 40)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = (y * w + x) % colours;
+            img.setPixel(x, y, qRgb(i & 0xFF, (i * 7) & 0xFF, i >> 8 ? 200 : 10));
+        }
+    return img;
+}
+
+std::vector<Case> Images()
+{
+    QImage binarized = SealImage(150);
+    BinarizeBitmap(binarized, 180);
+    QImage rows(70, 30, QImage::Format_RGB32); // runs of equal rows, then a change
+    rows.fill(Qt::white);
+    for (int x = 10; x < 40; ++x)
+        rows.setPixel(x, 17, qRgb(255, 0, 0));
+    return {
+        {"opaque", SealImage(150)},
+        {"opacity75", WithOpacity(SealImage(150), 75)},
+        {"binarized", binarized},
+        {"palette", Palette(200)},
+        {"truecolour", Noise(90, 70, 7)},
+        {"oneRow", Noise(300, 1, 3)},
+        {"oneColumn", Noise(1, 300, 4)},
+        {"onePixel", Solid(1, 1, qRgb(1, 2, 3))},
+        {"equalRows", rows},
+        {"premultiplied", WithOpacity(SealImage(60), 50).convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"mono", SealImage(90).convertToFormat(QImage::Format_Mono)},
+    };
+}
+
+// Expected PNG row bytes from the pixels, as the writer's contract states them.
+std::vector<unsigned char> ExpectedRow(const QImage& img, int y, bool alpha, int opacity)
+{
+    const QImage src = alpha ? img.convertToFormat(QImage::Format_ARGB32) : img.convertToFormat(QImage::Format_RGB32);
+    std::vector<unsigned char> r;
+    for (int x = 0; x < src.width(); ++x) {
+        QRgb v = src.pixel(x, y);
+        if (opacity >= 0) {
+            const int a = qAlpha(v) * opacity / 100;
+            v = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ((v & 0xFFFFFFu) | (QRgb(a) << 24));
+        }
+        r.push_back(static_cast<unsigned char>(qRed(v)));
+        r.push_back(static_cast<unsigned char>(qGreen(v)));
+        r.push_back(static_cast<unsigned char>(qBlue(v)));
+        if (alpha)
+            r.push_back(static_cast<unsigned char>(qAlpha(v)));
+    }
+    return r;
+}
+
+void ExpectRows(const PngFacts& f, const QImage& img, bool alpha, int opacity, const std::string& what)
+{
+    ASSERT_EQ(f.width, img.width()) << what;
+    ASSERT_EQ(f.height, img.height()) << what;
+    ASSERT_EQ(int(f.rows.size()), img.height()) << what;
+    for (int y = 0; y < img.height(); ++y)
+        ASSERT_EQ(f.rows[size_t(y)], ExpectedRow(img, y, alpha, opacity)) << what << " row " << y;
+}
+
+class FastPngTest : public ::testing::TestWithParam<int> {};
+
+// Band sizes: one row per band, a few rows per band (boundaries inside runs of equal
+// rows), and the default (one band for these sizes).
+TEST_P(FastPngTest, EveryModeReadsBackEqualAtEveryBandSize)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/x.png";
+    for (const Case& c : Images()) {
+        struct Mode {
+            bool alpha;
+            bool keyed;
+            int opacity;
+        };
+        for (const Mode m : {Mode{false, false, -1}, Mode{false, true, -1}, Mode{true, false, -1}, Mode{true, false, 75},
+                             Mode{true, false, 0}}) {
+            codec::PngFastOptions o;
+            o.alpha = m.alpha;
+            o.keyed = m.keyed;
+            o.keyRgb = qRgb(255, 255, 255);
+            o.opacity = m.opacity;
+            o.bandBytes = GetParam();
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(codec::EncodePngFast(c.image, o));
+            out.close();
+            const std::string what = std::string(c.name) + (m.alpha ? " rgba" : " rgb") + (m.keyed ? " keyed" : "")
+                + " opacity " + std::to_string(m.opacity) + " band " + std::to_string(GetParam());
+            const PngFacts f = ReadPngFacts(file);
+            EXPECT_EQ(f.colorType, m.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB) << what;
+            EXPECT_EQ(f.hasTrns, m.keyed) << what;
+            if (m.keyed)
+                EXPECT_TRUE(f.trns.red == 255 && f.trns.green == 255 && f.trns.blue == 255) << what;
+            EXPECT_FALSE(f.hasPhys) << what;
+            ExpectRows(f, c.image, m.alpha, m.opacity, what);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, FastPngTest, ::testing::Values(1, 700, 4 << 20));
+
+// A band large enough for libdeflate to end it with several blocks, of all three kinds
+// (stored for noise, Huffman for the seal), joined to the next band.
+TEST(FastPngLarge, ManyBlocksPerBandJoinAcrossBands)
+{
+    QImage img = SealImage(700);
+    {
+        QImage noise = Noise(700, 120, 11);
+        QPainter p(&img);
+        p.drawImage(0, 290, noise);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/x.png";
+    for (int band : {300 * 1024, 1 << 20}) {
+        codec::PngFastOptions o;
+        o.bandBytes = band;
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(codec::EncodePngFast(img, o));
+        out.close();
+        ExpectRows(ReadPngFacts(file), img, false, -1, "band " + std::to_string(band));
+    }
+}
+
+// The writers the save command uses: RGB with and without tRNS, RGBA with opacity.
+TEST(FastPngWriters, SaveFunctionsKeepColourTypeAndChunks)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/s.png";
+    const QImage seal = SealImage(200);
+    SavePngFile(seal, file, true, clWhite);
+    PngFacts f = ReadPngFacts(file);
+    EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_TRUE(f.hasTrns);
+    ExpectRows(f, seal, false, -1, "keyed");
+    SetImageFileDpi(file, 300);
+    f = ReadPngFacts(file);
+    EXPECT_TRUE(f.hasPhys);
+    EXPECT_EQ(f.physX, 11811u);
+    ExpectRows(f, seal, false, -1, "stamped");
+
+    SavePngWithOpacity(seal, file, 75);
+    f = ReadPngFacts(file);
+    EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    ExpectRows(f, seal, true, 75, "opacity");
+}
+
+} // namespace
