@@ -1,12 +1,14 @@
 #include "raster/BitmapOps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <vector>
 #include <QPainter>
 
 #include "raster/ImageCodecs.h"
+#include "raster/ParallelRows.h"
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -51,12 +53,74 @@ inline QRgb OverBackground(int a, int r, int g, int b, QRgb bg)
                 b + (qBlue(bg) * inv + 127) / 255);
 }
 
+// For every source position (x, y): 1 when the 4 x 4 block with (x, y) as its top-left
+// corner holds one colour. Most of a seal is paper and solid ink, where the bicubic
+// sample is that colour again, so one byte replaces sixteen loads per pixel.
+std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int sw, int sh, QRgb fill)
+{
+    std::vector<unsigned char> mask(size_t(sw) * size_t(sh), 0);
+    if (sw < 4 || sh < 4)
+        return mask;
+    // Pass 1: the four pixels from x on in row y are equal.
+    ParallelRows(sh, 64, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const QRgb* r = base + stride * y;
+            unsigned char* m = mask.data() + size_t(y) * sw;
+            int run = 1;
+            for (int x = sw - 2; x >= 0; --x) {
+                run = ((r[x] | fill) == (r[x + 1] | fill)) ? run + 1 : 1;
+                m[x] = run >= 4;
+            }
+        }
+    });
+    // Pass 2, in place top-down within bands: also the rows below hold the same four.
+    // Rows a band reads past its end are finished by the next band only afterwards.
+    std::vector<unsigned char> edge(size_t(WorkerCount()) * 3 * size_t(sw));
+    const int rows = sh - 3;
+    const int workers = std::clamp(rows / 64, 1, WorkerCount());
+    const auto bandStart = [&](int i) { return int(qint64(rows) * i / workers); };
+    // Copy each band's three look-ahead rows before any band starts overwriting.
+    for (int i = 0; i < workers; ++i) {
+        const int end = bandStart(i + 1);
+        std::memcpy(edge.data() + size_t(i) * 3 * sw, mask.data() + size_t(end) * sw, size_t(3) * sw);
+    }
+    ParallelRows(workers, 1, [&](int firstBand, int lastBand) {
+        for (int band = firstBand; band < lastBand; ++band) {
+            const int end = bandStart(band + 1);
+            for (int y = bandStart(band); y < end; ++y) {
+                unsigned char* m = mask.data() + size_t(y) * sw;
+                const unsigned char* below[3];
+                for (int j = 0; j < 3; ++j)
+                    below[j] = y + 1 + j < end ? mask.data() + size_t(y + 1 + j) * sw
+                                               : edge.data() + (size_t(band) * 3 + size_t(y + 1 + j - end)) * sw;
+                const QRgb* r0 = base + stride * y;
+                for (int x = 0; x + 3 < sw; ++x) {
+                    if (!m[x])
+                        continue;
+                    const QRgb c = r0[x] | fill;
+                    m[x] = below[0][x] && below[1][x] && below[2][x] && (r0[x + stride] | fill) == c
+                        && (r0[x + 2 * stride] | fill) == c && (r0[x + 3 * stride] | fill) == c;
+                }
+            }
+        }
+    });
+    for (int y = rows; y < sh; ++y)
+        std::memset(mask.data() + size_t(y) * sw, 0, size_t(sw));
+    return mask;
+}
+
 // Inverse-maps every destination pixel centre into the source and samples 4 x 4
 // neighbours; pixels outside the source count as transparent, which gives the
-// anti-aliased edge over the white destination.
-void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY)
+// anti-aliased edge over the white destination. Destination pixel (x, y) is pixel
+// (x + winX, y + winY) of a fullW x fullH result, so a trimmed result needs no
+// full-size intermediate; pixels of the window outside that result are white.
+void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY, int fullW, int fullH,
+                int winX, int winY)
 {
-    const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque RGB32 source already is premultiplied ARGB once its alpha byte is set.
+    const bool opaque = source.format() == QImage::Format_RGB32;
+    const QImage src = opaque ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb fill = opaque ? 0xFF000000u : 0u;
     const int sw = src.width();
     const int sh = src.height();
     const long double theta = static_cast<long double>(angle) / 180.0L * std::numbers::pi_v<long double>;
@@ -65,22 +129,31 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
     // Quarter turns land exactly on pixel centres.
     if (std::fabs(s) < 1e-12) s = 0.0;
     if (std::fabs(c) < 1e-12) c = 0.0;
-    const double cx = dest.width() / 2.0;
-    const double cy = dest.height() / 2.0;
+    const double cx = fullW / 2.0;
+    const double cy = fullH / 2.0;
     const QRgb* base = reinterpret_cast<const QRgb*>(src.constBits());
     const qsizetype stride = src.bytesPerLine() / 4;
     const QRgb white = 0xFFFFFFFFu;
+    const std::vector<unsigned char> uniform = UniformBlocks(base, stride, sw, sh, fill);
 
     // Biased so that truncation is floor for every coordinate that can matter.
     constexpr double kBias = 1 << 20;
-    for (int y = 0; y < dest.height(); ++y) {
+    ParallelRows(dest.height(), 16, [&](int firstRow, int lastRow) {
+    for (int y = firstRow; y < lastRow; ++y) {
         QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
-        const double dy = y + 0.5 - cy;
-        const double dx0 = 0.5 - cx;
+        const int fy = y + winY;
+        if (fy < 0 || fy >= fullH) {
+            std::fill(out, out + dest.width(), white);
+            continue;
+        }
+        const double dy = fy + 0.5 - cy;
+        const double dx0 = winX + 0.5 - cx;
         double u = c * dx0 + s * dy + cx - offX - 0.5 + kBias;
         double v = -s * dx0 + c * dy + cy - offY - 0.5 + kBias;
         for (int x = 0; x < dest.width(); ++x, u += c, v -= s) {
-            if (u < kBias - 2 || v < kBias - 2 || u >= kBias + sw + 1 || v >= kBias + sh + 1) {
+            const int fx = x + winX;
+            if (fx < 0 || fx >= fullW || u < kBias - 2 || v < kBias - 2 || u >= kBias + sw + 1
+                || v >= kBias + sh + 1) {
                 out[x] = white;
                 continue;
             }
@@ -91,16 +164,12 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             const float fu = float(u - ub);
             const float fv = float(v - vb);
             const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < sw && v0 + 2 < sh;
-            if (inside) {
-                // Most of a seal is paper: a white neighbourhood samples to white.
-                const QRgb* r0 = base + stride * (v0 - 1) + (u0 - 1);
-                bool allWhite = true;
-                for (int j = 0; j < 4 && allWhite; ++j, r0 += stride)
-                    allWhite = (r0[0] & r0[1] & r0[2] & r0[3]) == white;
-                if (allWhite) {
-                    out[x] = white;
-                    continue;
-                }
+            if (inside && uniform[size_t(v0 - 1) * sw + size_t(u0 - 1)]) {
+                const QRgb p = base[stride * (v0 - 1) + (u0 - 1)] | fill;
+                out[x] = p == white ? white
+                                    : OverBackground(int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF),
+                                                     int(p & 0xFF), white);
+                continue;
             }
             float wu[4], wv[4];
             CubicWeights(fu, wu);
@@ -116,7 +185,7 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
                     const int xx = u0 - 1 + i;
                     if (!inside && (xx < 0 || xx >= sw))
                         continue;
-                    const QRgb p = row[xx];
+                    const QRgb p = row[xx] | fill;
                     const float w = wu[i];
                     ra += w * float(p >> 24);
                     rr += w * float((p >> 16) & 0xFF);
@@ -131,6 +200,7 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             out[x] = OverBackground(ClampByte(a), ClampByte(r), ClampByte(g), ClampByte(b), white);
         }
     }
+    });
 }
 
 struct Contribution {
@@ -190,15 +260,27 @@ void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle)
         CenterOnWhiteCanvas(source, source.width() + 10, source.height() + 10);
     }
     const TSize size = RotatedSize(source.width(), source.height(), float(angle));
-    dest = NewWhiteBitmap(size.width, size.height);
-    if (!dest.isNull() && !source.isNull()) {
-        // Integer division truncates toward zero, as the offsets are meant to.
-        const int offX = (dest.width() - source.width()) / 2;
-        const int offY = (dest.height() - source.height()) / 2;
-        RotateInto(source, dest, angle, offX, offY);
+    // With padding the result is trimmed back to keep, centred as CenterOnWhiteCanvas
+    // would; the rotation writes that window straight away.
+    const TSize out = padEdges ? keep : size;
+    if (out.width < 1 || out.height < 1 || size.width < 1 || size.height < 1) {
+        dest = padEdges ? NewWhiteBitmap(keep.width, keep.height) : NewWhiteBitmap(size.width, size.height);
+        return;
     }
-    if (padEdges)
-        CenterOnWhiteCanvas(dest, keep.width, keep.height);
+    // Every pixel is written below, so no white fill first.
+    dest = QImage(out.width, out.height, QImage::Format_RGB32);
+    if (dest.isNull())
+        throw QzError(QStringLiteral("Gdiplus Error: OutOfMemory"));
+    // Integer division truncates toward zero, as the offsets are meant to.
+    const int winX = -((out.width - size.width) / 2);
+    const int winY = -((out.height - size.height) / 2);
+    if (source.isNull()) {
+        dest.fill(0xFFFFFFFFu);
+        return;
+    }
+    const int offX = (size.width - source.width()) / 2;
+    const int offY = (size.height - source.height()) / 2;
+    RotateInto(source, dest, angle, offX, offY, size.width, size.height, winX, winY);
 }
 
 void RotateBitmap(QImage& bitmap, bool padEdges, double angle)
