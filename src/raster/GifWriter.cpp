@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include "raster/GifEncodeExact.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
@@ -74,6 +75,9 @@ TGifPicture MakeGifPicture(const QImage& bitmap, bool transparent, TColor keyCol
     const QImage rgb = To24Bit(bitmap);
     if (rgb.isNull() || rgb.width() > 65535 || rgb.height() > 65535)
         Fail();
+    // A seal seldom has more than 256 colours: then they are kept exactly.
+    if (auto exact = codec::MakeGifExact(rgb, transparent, keyColor, kSystemColors, 20))
+        return *std::move(exact);
     const int w = rgb.width();
     const int h = rgb.height();
     const QImage rgba = rgb.convertToFormat(QImage::Format_RGBX8888);

@@ -6,12 +6,15 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QSet>
 
 #include "PngFacts.h"
 #include "RasterTestUtil.h"
 #include "raster/BitmapOps.h"
 #include "raster/ImageWriters.h"
+#include "raster/ImageCodecs.h"
 #include "raster/PngEncodeFast.h"
+#include "raster/RasterCommon.h"
 
 using namespace qzs;
 using namespace qzs::test;
@@ -195,6 +198,103 @@ TEST(FastPngWriters, SaveFunctionsKeepColourTypeAndChunks)
     f = ReadPngFacts(file);
     EXPECT_EQ(f.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
     ExpectRows(f, seal, true, 75, "opacity");
+}
+
+// GIF of up to 256 colours: every pixel read back through giflib is its own colour.
+TEST(GifExact, UpTo256ColoursKeepEveryPixel)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/x.gif";
+    QImage binarized = SealImage(150);
+    BinarizeBitmap(binarized, 180);
+    const Case cases[] = {{"opaque", SealImage(150)}, {"opacity75", WithOpacity(SealImage(150), 75)},
+                          {"binarized", binarized}, {"palette200", Palette(200)}, {"palette256", Palette(256)},
+                          {"oneRow", Palette(40, 300, 1)}, {"oneColumn", Palette(30, 1, 200)},
+                          {"onePixel", Solid(1, 1, qRgb(9, 8, 7))}, {"wide", Palette(256, 5000, 3)}};
+    for (const Case& c : cases) {
+        const QImage rgb = To24Bit(c.image);
+        QSet<QRgb> colours;
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                colours.insert(rgb.pixel(x, y));
+        if (colours.size() > 256)
+            continue; // the seal's anti-aliased ring has more; the quantiser takes it
+        const TGifPicture pic = MakeGifPicture(c.image, true, clWhite);
+        pic.SaveToFile(file);
+        const codec::Frame f = codec::Decode(ReadAll(file), 0);
+        ASSERT_EQ(f.image.size(), rgb.size()) << c.name;
+        const QImage back = f.image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x) {
+                const QRgb want = rgb.pixel(x, y);
+                const QRgb got = back.pixel(x, y);
+                if ((want & 0xFFFFFFu) == 0xFFFFFFu)
+                    ASSERT_TRUE(qAlpha(got) == 0 || got == want) << c.name << " " << x << "," << y; // key
+                else
+                    ASSERT_EQ(got, want) << c.name << " " << x << "," << y;
+            }
+        EXPECT_LE(pic.palette.size(), 256) << c.name;
+        EXPECT_EQ(pic.transparentIndex >= 0, colours.contains(0xFFFFFFFFu)) << c.name;
+    }
+}
+
+TEST(GifExact, TwoHundredFiftySevenColoursAreQuantised)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/x.gif";
+    const QImage img = Palette(257, 64, 64);
+    MakeGifPicture(img, false, clWhite).SaveToFile(file);
+    const codec::Frame f = codec::Decode(ReadAll(file), 0);
+    ASSERT_EQ(f.image.size(), img.size());
+    // Valid and close, not exact: 257 colours do not fit a GIF table.
+    int worst = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb a = img.pixel(x, y), b = f.image.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LT(worst, 64);
+}
+
+// BMP and TIFF are lossless: pixels (and alpha of a 32-bit bitmap) come back; JPEG at
+// quality 100 comes back close.
+TEST(OtherWriters, SealTableReadsBack)
+{
+    QTemporaryDir dir;
+    for (const Case& c : Images()) {
+        const bool alpha = Is32Bit(c.image);
+        const QImage want = alpha ? To32Bit(c.image) : To24Bit(c.image);
+        const QString bmp = dir.path() + "/x.bmp", tif = dir.path() + "/x.tif", jpg = dir.path() + "/x.jpg";
+        SaveBmpFile(c.image, bmp);
+        SaveTiffFile(c.image, tif, 96, 96);
+        SaveJpegFile(c.image, jpg, 100);
+        for (const QString& file : {bmp, tif}) {
+            if (file == tif && c.image.depth() == 1)
+                continue; // bilevel TIFF: checked by the writer tests
+            const QImage back = codec::Decode(ReadAll(file), 0).image;
+            ASSERT_EQ(back.size(), want.size()) << c.name << " " << file.toStdString();
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x) {
+                    const QRgb a = want.pixel(x, y), b = back.pixel(x, y);
+                    // The BMP loader reads a 32-bit BI_RGB file as opaque, as Windows does.
+                    if (alpha && file == tif)
+                        ASSERT_TRUE(a == b || (qAlpha(a) == 0 && qAlpha(b) == 0))
+                            << c.name << " " << file.toStdString() << " " << x << "," << y << std::hex << " " << a << " " << b;
+                    else
+                        ASSERT_EQ(a & 0xFFFFFFu, b & 0xFFFFFFu) << c.name << " " << file.toStdString() << " " << x << "," << y;
+                }
+        }
+        const QImage back = codec::Decode(ReadAll(jpg), 0).image;
+        ASSERT_EQ(back.size(), want.size()) << c.name;
+        long total = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                const QRgb a = want.pixel(x, y), b = back.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(double(total) / (3.0 * want.width() * want.height()), 4.0) << c.name;
+    }
 }
 
 } // namespace
