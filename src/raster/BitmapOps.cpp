@@ -417,10 +417,36 @@ bool FindInkBounds(const QImage& bitmap, TColor background, TInkRect& rect)
     return true;
 }
 
+namespace {
+
+void ReleaseParent(void* parent)
+{
+    delete static_cast<QImage*>(parent);
+}
+
+} // namespace
+
 void CropBitmap(QImage& bitmap, const TInkRect& rect)
 {
     const QRect r = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).intersected(bitmap.rect());
-    bitmap = r.isEmpty() ? QImage() : To24Bit(bitmap.copy(r));
+    if (r.isEmpty()) {
+        bitmap = QImage();
+        return;
+    }
+    if (bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32) {
+        // A read-only view of the rectangle that keeps its parent alive: a seal as large
+        // as the program makes is not copied just to drop its margin. Writing to the view
+        // makes it a copy of its own (QImage on const data), so the parent never changes.
+        const QImage parent = bitmap.format() == QImage::Format_RGB32 ? bitmap : To24Bit(bitmap);
+        const uchar* first = parent.constBits() + parent.bytesPerLine() * r.top() + qsizetype(r.left()) * 4;
+        QImage view(first, r.width(), r.height(), parent.bytesPerLine(), QImage::Format_RGB32, ReleaseParent,
+                    new QImage(parent));
+        view.setDotsPerMeterX(bitmap.dotsPerMeterX());
+        view.setDotsPerMeterY(bitmap.dotsPerMeterY());
+        bitmap = view;
+        return;
+    }
+    bitmap = To24Bit(bitmap.copy(r));
 }
 
 bool CropWhiteMargins(QImage& bitmap)

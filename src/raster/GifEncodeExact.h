@@ -18,5 +18,9 @@ namespace codec {
 std::optional<TGifPicture> MakeGifExact(const QImage& rgb, bool transparent, TColor keyColor,
                                         const unsigned char (*fixed)[3] = nullptr, int fixedCount = 0);
 
+// The general writer: libimagequant's palette of at most 256 colours with the fixed
+// Windows colours, Floyd-Steinberg dithering, giflib's LZW.
+TGifPicture MakeGifQuantised(const QImage& bitmap, bool transparent, TColor keyColor);
+
 } // namespace codec
 } // namespace qzs

@@ -78,6 +78,14 @@ TGifPicture MakeGifPicture(const QImage& bitmap, bool transparent, TColor keyCol
     // A seal seldom has more than 256 colours: then they are kept exactly.
     if (auto exact = codec::MakeGifExact(rgb, transparent, keyColor, kSystemColors, 20))
         return *std::move(exact);
+    return codec::MakeGifQuantised(rgb, transparent, keyColor);
+}
+
+TGifPicture codec::MakeGifQuantised(const QImage& bitmap, bool transparent, TColor keyColor)
+{
+    const QImage rgb = To24Bit(bitmap);
+    if (rgb.isNull() || rgb.width() > 65535 || rgb.height() > 65535)
+        Fail();
     const int w = rgb.width();
     const int h = rgb.height();
     const QImage rgba = rgb.convertToFormat(QImage::Format_RGBX8888);

@@ -22,8 +22,6 @@ namespace codec {
 
 namespace {
 
-constexpr int kDeflateLevel = 4;
-
 // ---- Walking a deflate stream to its last block --------------------------------------
 
 class BitReader {
@@ -263,6 +261,32 @@ void ConvertRow(const Layout& l, int y, unsigned char* d)
     }
 }
 
+// Buffers one worker reuses from band to band: fresh large blocks would cost a page
+// fault per 4 KiB each time.
+struct Scratch {
+    std::unique_ptr<unsigned char[]> raw, packed;
+    size_t rawSize = 0, packedSize = 0;
+    libdeflate_compressor* compressor = nullptr;
+    int level = -1;
+    ~Scratch() { libdeflate_free_compressor(compressor); }
+    unsigned char* rawBuffer(size_t n)
+    {
+        if (n > rawSize) {
+            raw.reset(new unsigned char[n]);
+            rawSize = n;
+        }
+        return raw.get();
+    }
+    unsigned char* packedBuffer(size_t n)
+    {
+        if (n > packedSize) {
+            packed.reset(new unsigned char[n]);
+            packedSize = n;
+        }
+        return packed.get();
+    }
+};
+
 struct Band {
     std::vector<unsigned char> data; // raw deflate, joinable unless it is the last band
     quint32 adler = 1;
@@ -288,14 +312,14 @@ void StoreUncompressed(const unsigned char* raw, size_t n, bool last, std::vecto
     } while (pos < n);
 }
 
-void CompressBand(const Layout& l, int first, int last, bool lastBand, int level, Band& band)
+void CompressBand(const Layout& l, int first, int last, bool lastBand, int level, Scratch& scratch, Band& band)
 {
     const size_t rowBytes = size_t(l.width) * l.channels + 1;
     const size_t n = rowBytes * size_t(last - first);
-    std::unique_ptr<unsigned char[]> raw(new unsigned char[n]);
+    unsigned char* const raw = scratch.rawBuffer(n);
     const size_t srcRow = size_t(l.width) * 4;
     for (int y = first; y < last; ++y) {
-        unsigned char* d = raw.get() + rowBytes * size_t(y - first);
+        unsigned char* d = raw + rowBytes * size_t(y - first);
         if (y > 0 && std::memcmp(l.bits + l.stride * y, l.bits + l.stride * (y - 1), srcRow) == 0) {
             d[0] = 2; // Up: the row above again
             std::memset(d + 1, 0, rowBytes - 1);
@@ -305,24 +329,27 @@ void CompressBand(const Layout& l, int first, int last, bool lastBand, int level
         }
     }
     band.rawSize = n;
-    band.adler = quint32(libdeflate_adler32(1, raw.get(), n));
+    band.adler = quint32(libdeflate_adler32(1, raw, n));
 
-    struct Del { void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); } };
-    std::unique_ptr<libdeflate_compressor, Del> c(libdeflate_alloc_compressor(level));
+    if (scratch.level != level) {
+        libdeflate_free_compressor(scratch.compressor);
+        scratch.compressor = libdeflate_alloc_compressor(level);
+        scratch.level = level;
+    }
     size_t size = 0;
-    if (c) {
-        band.data.resize(libdeflate_deflate_compress_bound(c.get(), n) + 8);
-        size = libdeflate_deflate_compress(c.get(), raw.get(), n, band.data.data(), band.data.size());
+    if (scratch.compressor) {
+        const size_t bound = libdeflate_deflate_compress_bound(scratch.compressor, n);
+        unsigned char* packed = scratch.packedBuffer(bound);
+        size = libdeflate_deflate_compress(scratch.compressor, raw, n, packed, bound);
+        band.data.assign(packed, packed + size);
     }
     size_t header = 0, end = 0;
     if (size == 0 || (!lastBand && !FindLastBlock(band.data.data(), size, header, end))) {
-        StoreUncompressed(raw.get(), n, lastBand, band.data);
+        StoreUncompressed(raw, n, lastBand, band.data);
         band.ok = true;
         return;
     }
-    if (lastBand) {
-        band.data.resize(size);
-    } else {
+    if (!lastBand) {
         // Clear BFINAL of the last block, then an empty non-final stored block: three
         // zero bits, padding to the byte, LEN 0 and NLEN 0xFFFF.
         band.data[header >> 3] &= static_cast<unsigned char>(~(1u << (header & 7)));
@@ -435,6 +462,7 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
     const int group = WorkerCount();
     quint32 adler = 1;
     std::vector<Band> bands(size_t(std::min(group, bandCount)));
+    std::vector<Scratch> scratch(bands.size());
     bool memoryOk = true;
     for (int b0 = 0; b0 < bandCount && out.ok(); b0 += group) {
         const int nb = std::min(group, bandCount - b0);
@@ -446,7 +474,7 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
                 Band& slot = bands[size_t(i)];
                 slot = Band();
                 try {
-                    CompressBand(l, y0, y1, band == bandCount - 1, kDeflateLevel, slot);
+                    CompressBand(l, y0, y1, band == bandCount - 1, o.level, scratch[size_t(i)], slot);
                 } catch (const std::bad_alloc&) {
                     slot.ok = false;
                 }

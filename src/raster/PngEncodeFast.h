@@ -17,6 +17,7 @@ struct PngFastOptions {
     QRgb keyRgb = 0;
     int opacity = -1;     // RGBA only, 0..100: white drops out, alpha scaled; < 0: alpha as it is
     int bandBytes = 4 << 20; // rows per band: about this many filtered bytes (tests make it small)
+    int level = 6;           // libdeflate level: on seals as fast as 2 to 4, and smaller
 };
 
 // Receives the file's bytes in order; false stops the encoding.
