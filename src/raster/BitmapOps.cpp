@@ -53,8 +53,10 @@ inline QRgb OverBackground(int a, int r, int g, int b, QRgb bg)
                 b + (qBlue(bg) * inv + 127) / 255);
 }
 
+constexpr unsigned char kUniformWhite = 2;
+
 // For every source position (x, y): 1 when the 4 x 4 block with (x, y) as its top-left
-// corner holds one colour. Most of a seal is paper and solid ink, where the bicubic
+// corner holds one colour, kUniformWhite when that colour is opaque white. Most of a seal is paper and solid ink, where the bicubic
 // sample is that colour again, so one byte replaces sixteen loads per pixel.
 std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int sw, int sh, QRgb fill)
 {
@@ -106,6 +108,15 @@ std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int
     });
     for (int y = rows; y < sh; ++y)
         std::memset(mask.data() + size_t(y) * sw, 0, size_t(sw));
+    ParallelRows(rows, 64, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            unsigned char* m = mask.data() + size_t(y) * sw;
+            const QRgb* r = base + stride * y;
+            for (int x = 0; x < sw; ++x)
+                if (m[x] && (r[x] | fill) == 0xFFFFFFFFu)
+                    m[x] = kUniformWhite;
+        }
+    });
     return mask;
 }
 
@@ -114,8 +125,10 @@ std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int
 // anti-aliased edge over the white destination. Destination pixel (x, y) is pixel
 // (x + winX, y + winY) of a fullW x fullH result, so a trimmed result needs no
 // full-size intermediate; pixels of the window outside that result are white.
+// pad > 0: the source is taken as surrounded by pad opaque white pixels, as
+// CenterOnWhiteCanvas would make it, without making that copy.
 void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY, int fullW, int fullH,
-                int winX, int winY)
+                int winX, int winY, int pad = 0)
 {
     // An opaque RGB32 source already is premultiplied ARGB once its alpha byte is set.
     const bool opaque = source.format() == QImage::Format_RGB32;
@@ -135,25 +148,31 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
     const qsizetype stride = src.bytesPerLine() / 4;
     const QRgb white = 0xFFFFFFFFu;
     const std::vector<unsigned char> uniform = UniformBlocks(base, stride, sw, sh, fill);
+    const int pw = sw + 2 * pad;
+    const int ph = sh + 2 * pad;
+    const auto at = [&](int xx, int yy) -> QRgb {
+        const int ox = xx - pad, oy = yy - pad;
+        return unsigned(ox) < unsigned(sw) && unsigned(oy) < unsigned(sh) ? base[stride * oy + ox] | fill : white;
+    };
 
     // Biased so that truncation is floor for every coordinate that can matter.
     constexpr double kBias = 1 << 20;
-    ParallelRows(dest.height(), 16, [&](int firstRow, int lastRow) {
-    for (int y = firstRow; y < lastRow; ++y) {
+    // One stretch of a destination row; u and v start from the exact formula at x0.
+    const auto span = [&](int y, int x0, int x1) {
         QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
         const int fy = y + winY;
         if (fy < 0 || fy >= fullH) {
-            std::fill(out, out + dest.width(), white);
-            continue;
+            std::fill(out + x0, out + x1, white);
+            return;
         }
         const double dy = fy + 0.5 - cy;
-        const double dx0 = winX + 0.5 - cx;
+        const double dx0 = winX + x0 + 0.5 - cx;
         double u = c * dx0 + s * dy + cx - offX - 0.5 + kBias;
         double v = -s * dx0 + c * dy + cy - offY - 0.5 + kBias;
-        for (int x = 0; x < dest.width(); ++x, u += c, v -= s) {
+        for (int x = x0; x < x1; ++x, u += c, v -= s) {
             const int fx = x + winX;
-            if (fx < 0 || fx >= fullW || u < kBias - 2 || v < kBias - 2 || u >= kBias + sw + 1
-                || v >= kBias + sh + 1) {
+            if (fx < 0 || fx >= fullW || u < kBias - 2 || v < kBias - 2 || u >= kBias + pw + 1
+                || v >= kBias + ph + 1) {
                 out[x] = white;
                 continue;
             }
@@ -161,31 +180,37 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             const int vb = int(v);
             const int u0 = ub - int(kBias);
             const int v0 = vb - int(kBias);
+            const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < pw && v0 + 2 < ph;
+            const int bx = u0 - 1 - pad, by = v0 - 1 - pad;
+            if (bx >= 0 && by >= 0 && bx + 3 < sw && by + 3 < sh) {
+                const unsigned char m = uniform[size_t(by) * sw + size_t(bx)];
+                if (m == kUniformWhite) {
+                    out[x] = white;
+                    continue;
+                }
+                if (m) {
+                    const QRgb p = base[stride * by + bx] | fill;
+                    out[x] = OverBackground(int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF),
+                                            int(p & 0xFF), white);
+                    continue;
+                }
+            }
             const float fu = float(u - ub);
             const float fv = float(v - vb);
-            const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < sw && v0 + 2 < sh;
-            if (inside && uniform[size_t(v0 - 1) * sw + size_t(u0 - 1)]) {
-                const QRgb p = base[stride * (v0 - 1) + (u0 - 1)] | fill;
-                out[x] = p == white ? white
-                                    : OverBackground(int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF),
-                                                     int(p & 0xFF), white);
-                continue;
-            }
             float wu[4], wv[4];
             CubicWeights(fu, wu);
             CubicWeights(fv, wv);
             float a = 0, r = 0, g = 0, b = 0;
             for (int j = 0; j < 4; ++j) {
                 const int yy = v0 - 1 + j;
-                if (!inside && (yy < 0 || yy >= sh))
+                if (!inside && (yy < 0 || yy >= ph))
                     continue;
-                const QRgb* row = base + stride * yy;
                 float ra = 0, rr = 0, rg = 0, rb = 0;
                 for (int i = 0; i < 4; ++i) {
                     const int xx = u0 - 1 + i;
-                    if (!inside && (xx < 0 || xx >= sw))
+                    if (!inside && (xx < 0 || xx >= pw))
                         continue;
-                    const QRgb p = row[xx] | fill;
+                    const QRgb p = at(xx, yy);
                     const float w = wu[i];
                     ra += w * float(p >> 24);
                     rr += w * float((p >> 16) & 0xFF);
@@ -199,7 +224,16 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             }
             out[x] = OverBackground(ClampByte(a), ClampByte(r), ClampByte(g), ClampByte(b), white);
         }
-    }
+    };
+    // Tiles: a turned row crosses a new source row at almost every pixel, a tile keeps
+    // the source it reads in cache.
+    constexpr int kTile = 64;
+    const int dw = dest.width();
+    ParallelRows(dest.height(), kTile, [&](int firstRow, int lastRow) {
+        for (int ty = firstRow; ty < lastRow; ty += kTile)
+            for (int tx = 0; tx < dw; tx += kTile)
+                for (int y = ty; y < std::min(ty + kTile, lastRow); ++y)
+                    span(y, tx, std::min(tx + kTile, dw));
     });
 }
 
@@ -248,18 +282,32 @@ TSize RotatedSize(int width, int height, float angle)
     return {int(std::trunc(nw + 0.5L)), int(std::trunc(nh + 0.5L))};
 }
 
-void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle)
+namespace {
+
+// virtualPad: the caller has no use for a padded source (RotateBitmap replaces it), and
+// an opaque source padded with white is the same as white around it: no padded copy.
+void Rotate(QImage& source, QImage& dest, bool padEdges, double angle, bool virtualPad)
 {
     if (angle == 0) {
         dest = source.copy();
         return;
     }
     TSize keep;
+    int pad = 0;
+    int srcW = source.width(), srcH = source.height();
     if (padEdges) {
         keep = RotatedSize(source.width(), source.height(), float(angle));
-        CenterOnWhiteCanvas(source, source.width() + 10, source.height() + 10);
+        if (virtualPad && source.format() == QImage::Format_RGB32) {
+            pad = 5;
+            srcW += 10;
+            srcH += 10;
+        } else {
+            CenterOnWhiteCanvas(source, source.width() + 10, source.height() + 10);
+            srcW = source.width();
+            srcH = source.height();
+        }
     }
-    const TSize size = RotatedSize(source.width(), source.height(), float(angle));
+    const TSize size = RotatedSize(srcW, srcH, float(angle));
     // With padding the result is trimmed back to keep, centred as CenterOnWhiteCanvas
     // would; the rotation writes that window straight away.
     const TSize out = padEdges ? keep : size;
@@ -278,15 +326,22 @@ void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle)
         dest.fill(0xFFFFFFFFu);
         return;
     }
-    const int offX = (size.width - source.width()) / 2;
-    const int offY = (size.height - source.height()) / 2;
-    RotateInto(source, dest, angle, offX, offY, size.width, size.height, winX, winY);
+    const int offX = (size.width - srcW) / 2;
+    const int offY = (size.height - srcH) / 2;
+    RotateInto(source, dest, angle, offX, offY, size.width, size.height, winX, winY, pad);
+}
+
+} // namespace
+
+void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle)
+{
+    Rotate(source, dest, padEdges, angle, false);
 }
 
 void RotateBitmap(QImage& bitmap, bool padEdges, double angle)
 {
     QImage tmp;
-    RotateBitmapTo(bitmap, tmp, padEdges, angle);
+    Rotate(bitmap, tmp, padEdges, angle, true);
     bitmap = tmp;
 }
 

@@ -1,6 +1,10 @@
 // BMP writing of our own: BITMAPFILEHEADER + BITMAPINFOHEADER, rows bottom-up.
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
+#include "raster/ByteSink.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
 #include "raster/ParallelRows.h"
@@ -78,6 +82,75 @@ QByteArray EncodeBmp(const QImage& image, int pelsPerMeter)
     return out;
 }
 
+bool WriteBmp(const QImage& image, int pelsPerMeter, const ByteSink& sink)
+{
+    if (image.isNull())
+        return false;
+    const bool alpha = Is32Bit(image);
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage src = direct ? image : alpha ? To32Bit(image) : To24Bit(image);
+    const int w = src.width();
+    const int h = src.height();
+    const int bpp = alpha ? 32 : 24;
+    const qint64 stride = (qint64(w) * bpp / 8 + 3) & ~qint64(3);
+    const qint64 imageSize = stride * h;
+    if (imageSize + 54 > 0x7FFFFFFF)
+        return false;
+    QByteArray header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    Put32(header, 2, quint32(54 + imageSize));
+    Put32(header, 10, 54);
+    Put32(header, 14, 40);
+    Put32(header, 18, quint32(w));
+    Put32(header, 22, quint32(h)); // positive: bottom-up
+    Put16(header, 26, 1);
+    Put16(header, 28, quint16(bpp));
+    Put32(header, 30, 0); // BI_RGB
+    Put32(header, 34, quint32(imageSize));
+    Put32(header, 38, quint32(pelsPerMeter));
+    Put32(header, 42, quint32(pelsPerMeter));
+    if (!sink(reinterpret_cast<const unsigned char*>(header.constData()), 54))
+        return false;
+    // Pieces of about 2 MiB: one is converted while the one before is written.
+    const int rowsPerPiece = int(std::clamp<qint64>((2 << 20) / stride, 1, h));
+    const qint64 rowBytes = qint64(w) * bpp / 8;
+    std::vector<char> buffers[2];
+    const auto convert = [&](int piece, std::vector<char>& buf) {
+        // Piece k holds file rows k*n .. (k+1)*n-1, i.e. image rows from the bottom up.
+        const int first = piece * rowsPerPiece;
+        const int count = std::min(rowsPerPiece, h - first);
+        buf.resize(size_t(stride) * size_t(count) + 1); // one byte of slack for the 4-byte stores
+        for (int i = 0; i < count; ++i) {
+            const int y = h - 1 - (first + i);
+            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            char* d = buf.data() + size_t(stride) * size_t(i);
+            if (alpha) {
+                std::memcpy(d, s, size_t(rowBytes)); // BGRA is QRgb in little-endian order
+            } else {
+                // Little-endian QRgb starts with B, G, R: four bytes stored, three kept.
+                for (int x = 0; x < w; ++x, d += 3)
+                    std::memcpy(d, s + x, 4);
+            }
+            std::memset(buf.data() + size_t(stride) * size_t(i) + size_t(rowBytes), 0, size_t(stride - rowBytes));
+        }
+    };
+    const int pieces = (h + rowsPerPiece - 1) / rowsPerPiece;
+    convert(0, buffers[0]);
+    for (int k = 0; k < pieces; ++k) {
+        std::thread next;
+        if (k + 1 < pieces)
+            next = std::thread(convert, k + 1, std::ref(buffers[(k + 1) % 2]));
+        const std::vector<char>& cur = buffers[k % 2];
+        const bool ok = sink(reinterpret_cast<const unsigned char*>(cur.data()), cur.size() - 1);
+        if (next.joinable())
+            next.join();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
 {
     if (bmp.size() < 18 || bmp[0] != 'B' || bmp[1] != 'M')
@@ -99,13 +172,10 @@ QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
 
 void SaveBmpFile(const QImage& bitmap, const QString& fileName)
 {
-    QByteArray data;
-    try {
-        data = codec::EncodeBmp(bitmap);
-    } catch (const codec::Failure&) {
+    if (bitmap.isNull())
         throw QzError(QStringLiteral("图像保存失败!") + fileName);
-    }
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomicStreamed(fileName, QStringLiteral("图像保存失败!"),
+                            [&](const codec::ByteSink& sink) { return codec::WriteBmp(bitmap, 0, sink); });
 }
 
 } // namespace qzs

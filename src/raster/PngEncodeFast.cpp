@@ -6,6 +6,7 @@
 #include "raster/PngEncodeFast.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -459,50 +460,49 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
     const size_t rowBytes = size_t(l.width) * l.channels + 1;
     const int rowsPerBand = int(std::clamp<size_t>(size_t(std::max(1, o.bandBytes)) / rowBytes, 1, size_t(l.height)));
     const int bandCount = (l.height + rowsPerBand - 1) / rowsPerBand;
-    const int group = WorkerCount();
-    quint32 adler = 1;
-    std::vector<Band> bands(size_t(std::min(group, bandCount)));
-    std::vector<Scratch> scratch(bands.size());
-    bool memoryOk = true;
-    for (int b0 = 0; b0 < bandCount && out.ok(); b0 += group) {
-        const int nb = std::min(group, bandCount - b0);
-        ParallelRows(nb, 1, [&](int first, int last) {
-            for (int i = first; i < last; ++i) {
-                const int band = b0 + i;
+    // Workers take the next band as they finish one, so a band of dense ink does not
+    // hold the other cores up; the compressed bands are small and written in order after.
+    const int workers = std::min(WorkerCount(), bandCount);
+    std::vector<Band> bands(static_cast<size_t>(bandCount));
+    std::vector<Scratch> scratch(static_cast<size_t>(workers));
+    std::atomic<int> next{0};
+    ParallelRows(workers, 1, [&](int first, int last) {
+        for (int w = first; w < last; ++w)
+            for (int band; (band = next.fetch_add(1)) < bandCount;) {
                 const int y0 = band * rowsPerBand;
                 const int y1 = std::min(l.height, y0 + rowsPerBand);
-                Band& slot = bands[size_t(i)];
-                slot = Band();
+                Band& slot = bands[size_t(band)];
                 try {
-                    CompressBand(l, y0, y1, band == bandCount - 1, o.level, scratch[size_t(i)], slot);
+                    CompressBand(l, y0, y1, band == bandCount - 1, o.level, scratch[size_t(w)], slot);
                 } catch (const std::bad_alloc&) {
-                    slot.ok = false;
+                    slot = Band();
+                    next = bandCount; // the others stop too
                 }
             }
-        });
-        for (int i = 0; i < nb && out.ok(); ++i) {
-            const Band& slot = bands[size_t(i)];
-            if (!slot.ok) {
-                memoryOk = false;
-                break;
-            }
-            const bool firstBand = b0 + i == 0;
-            const bool lastBand = b0 + i == bandCount - 1;
-            adler = firstBand ? slot.adler : quint32(adler32_combine(adler, slot.adler, z_off_t(slot.rawSize)));
-            unsigned char tail[4];
-            PutBE32(tail, adler);
-            out.begin("IDAT", slot.data.size() + (firstBand ? 2 : 0) + (lastBand ? 4 : 0));
-            if (firstBand) {
-                static const unsigned char zhead[2] = {0x78, 0x5E};
-                out.data(zhead, 2);
-            }
-            out.data(slot.data.data(), slot.data.size());
-            if (lastBand)
-                out.data(tail, 4);
-            out.end();
-        }
-        if (!memoryOk)
+    });
+    bool memoryOk = true;
+    quint32 adler = 1;
+    for (int i = 0; i < bandCount && out.ok(); ++i) {
+        Band& slot = bands[size_t(i)];
+        if (!slot.ok) {
+            memoryOk = false;
             break;
+        }
+        const bool firstBand = i == 0;
+        const bool lastBand = i == bandCount - 1;
+        adler = firstBand ? slot.adler : quint32(adler32_combine(adler, slot.adler, z_off_t(slot.rawSize)));
+        unsigned char tail[4];
+        PutBE32(tail, adler);
+        out.begin("IDAT", slot.data.size() + (firstBand ? 2 : 0) + (lastBand ? 4 : 0));
+        if (firstBand) {
+            static const unsigned char zhead[2] = {0x78, 0x5E};
+            out.data(zhead, 2);
+        }
+        out.data(slot.data.data(), slot.data.size());
+        if (lastBand)
+            out.data(tail, 4);
+        out.end();
+        slot = Band();
     }
     if (!memoryOk)
         return false;

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "raster/ByteSink.h"
+
 namespace qzs {
 namespace codec {
 
@@ -19,9 +21,6 @@ struct PngFastOptions {
     int bandBytes = 4 << 20; // rows per band: about this many filtered bytes (tests make it small)
     int level = 6;           // libdeflate level: on seals as fast as 2 to 4, and smaller
 };
-
-// Receives the file's bytes in order; false stops the encoding.
-using ByteSink = std::function<bool(const unsigned char* data, size_t size)>;
 
 // image: any format; Format_RGB32 and Format_ARGB32 are read in place, others are
 // converted first. Returns false when the sink failed or memory ran out.

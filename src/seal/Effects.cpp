@@ -100,15 +100,18 @@ void GaussianBlur(QImage& image, int radius)
     const int w = image.width(), h = image.height();
     // Weighted sum of the window; a window of one colour gives that colour again
     // (the weights sum to exactly 1 << 16), which is most of a seal.
+    // 255 << 16 fits an int: the four channel sums stay in 32 bits, which vectorises.
     auto blend = [&](auto at) {
-        long r = 0, g = 0, b = 0, a = 0;
+        int sum[4] = {32768, 32768, 32768, 32768};
         for (int j = -radius; j <= radius; ++j) {
             const QRgb p = at(j);
             const int kw = kernel[j + radius];
-            r += qRed(p) * kw; g += qGreen(p) * kw; b += qBlue(p) * kw; a += qAlpha(p) * kw;
+            const int ch[4] = {int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF), int(p >> 24)};
+            for (int c = 0; c < 4; ++c)
+                sum[c] += ch[c] * kw;
         }
-        return qRgba(clamp255(int((r + 32768) >> 16)), clamp255(int((g + 32768) >> 16)),
-                     clamp255(int((b + 32768) >> 16)), clamp255(int((a + 32768) >> 16)));
+        return QRgb(clamp255(sum[0] >> 16)) | (QRgb(clamp255(sum[1] >> 16)) << 8)
+            | (QRgb(clamp255(sum[2] >> 16)) << 16) | (QRgb(clamp255(sum[3] >> 16)) << 24);
     };
     // Horizontal pass, rows into a copy; edges repeat.
     QImage mid(w, h, image.format());
