@@ -73,31 +73,39 @@ public:
             byName[r.name] = &r;
         std::printf("\n%-30s %9s %10s %9s %9s %-34s %9s  %s\n", "operation", "pixels", "median", "MP/s", "ratio",
                     "baseline", "peak MiB", "note");
-        std::printf("%s\n", std::string(140, '-').c_str());
+        std::printf("%s\n", std::string(150, '-').c_str());
         for (const Row& r : m_rows) {
             const Goal* g = Goals().count(r.name) ? &Goals()[r.name] : nullptr;
             const double mps = r.pixels > 0 && r.seconds > 0 ? r.pixels / r.seconds / 1e6 : 0;
             std::string ratio = "", base = "";
             char buf[128];
             bool met = true;
+            bool judged = false;
             if (g && !g->baseline.empty() && byName.count(g->baseline)) {
                 const double x = byName[g->baseline]->seconds / r.seconds;
                 std::snprintf(buf, sizeof buf, "%.2fx", x);
                 ratio = buf;
-                std::snprintf(buf, sizeof buf, "%s%s", g->baseline.c_str(),
-                              g->want > 0 ? (" want>=" + Fmt(g->want) + "x").c_str() : "");
-                base = buf;
-                met = g->want <= 0 || x >= g->want;
-            } else if (g && g->rate > 0) {
-                std::snprintf(buf, sizeof buf, "%.2fx", mps / g->rate);
-                ratio = buf;
-                base = "target " + Fmt(g->rate) + " MP/s";
-                met = mps >= g->rate;
-            } else if (g && g->seconds > 0) {
+                base = g->baseline + (g->want > 0 ? " want>=" + Fmt(g->want) + "x" : "");
+                if (g->want > 0) {
+                    met = met && x >= g->want;
+                    judged = true;
+                }
+            }
+            if (g && g->rate > 0) {
+                if (ratio.empty()) {
+                    std::snprintf(buf, sizeof buf, "%.2fx", mps / g->rate);
+                    ratio = buf;
+                }
+                base += std::string(base.empty() ? "" : ", ") + "target " + Fmt(g->rate) + " MP/s";
+                met = met && mps >= g->rate;
+                judged = true;
+            }
+            if (g && g->seconds > 0) {
                 std::snprintf(buf, sizeof buf, "%.2fx", g->seconds / r.seconds);
                 ratio = buf;
                 base = "target <" + Fmt(g->seconds * 1e3) + " ms";
-                met = r.seconds < g->seconds;
+                met = met && r.seconds < g->seconds;
+                judged = true;
             }
             std::string note = g ? g->note : "";
             if (r.bytes >= 0) {
@@ -108,7 +116,7 @@ public:
                     note += buf;
                 }
             }
-            if (g && (!g->baseline.empty() || g->rate > 0 || g->seconds > 0) && !ratio.empty())
+            if (judged)
                 note = std::string(met ? "met" : "NOT met") + (note.empty() ? "" : "; " + note);
             std::snprintf(buf, sizeof buf, "%.1f", r.pixels / 1e6);
             const std::string px = r.pixels > 0 ? std::string(buf) + "M" : "-";
@@ -122,7 +130,7 @@ public:
                 std::snprintf(buf, sizeof buf, "%.1f", mps);
                 mpsText = buf;
             }
-            std::printf("%-30s %9s %8.1fms %9s %9s %-34s %9s  %s\n", r.name.c_str(), px.c_str(), r.seconds * 1e3,
+            std::printf("%-42s %7s %8.1fms %8s %8s %-48s %8s  %s\n", r.name.c_str(), px.c_str(), r.seconds * 1e3,
                         mpsText.c_str(), ratio.c_str(), base.c_str(), peak.c_str(), note.c_str());
         }
         std::fflush(stdout);

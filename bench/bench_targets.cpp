@@ -364,7 +364,10 @@ const bool kGoals = [] {
     qb::TargetRate("BM_Rotate45_RotateBitmap", 100);
     for (const char* e : {"BM_Blur10", "BM_Lightness30", "BM_Contrast50", "BM_Saturation100", "BM_Sponge5"})
         qb::TargetRate(e, 100);
-    qb::Note("BM_Blur10", "vs before: see BM_Blur10_before");
+    qb::Compare("BM_Blur10", "BM_Blur10_before", 0);
+    qb::Compare("BM_Lightness30", "BM_Lightness30_before", 0);
+    qb::Compare("BM_Saturation100", "BM_Saturation100_before", 0);
+    qb::Compare("BM_Sponge5", "BM_Sponge5_before", 0);
     qb::TargetSeconds("BM_LargestSeal17727_GenerateAndSavePng", 5);
     qb::TargetSeconds("BM_Cli_RenderDefault", 0.020);
     qb::TargetSeconds("BM_Cli_Info", 0.020);
