@@ -56,65 +56,46 @@ inline QRgb OverBackground(int a, int r, int g, int b, QRgb bg)
 constexpr unsigned char kUniformWhite = 2;
 
 // For every source position (x, y): 1 when the 4 x 4 block with (x, y) as its top-left
-// corner holds one colour, kUniformWhite when that colour is opaque white. Most of a seal is paper and solid ink, where the bicubic
-// sample is that colour again, so one byte replaces sixteen loads per pixel.
-std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int sw, int sh, QRgb fill)
+// corner holds one colour, kUniformWhite when that colour is opaque white. Most of a seal
+// is paper and solid ink, where the bicubic sample is that colour again, so one byte
+// replaces sixteen loads per pixel. blockWhite marks the source blocks of block x block
+// pixels that are all white: positions whose 4 x 4 window stays inside such blocks are
+// white without looking.
+std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int sw, int sh, QRgb fill,
+                                         const std::vector<unsigned char>& blockWhite, int bw, int block)
 {
-    std::vector<unsigned char> mask(size_t(sw) * size_t(sh), 0);
-    if (sw < 4 || sh < 4)
-        return mask;
-    // Pass 1: the four pixels from x on in row y are equal.
+    std::vector<unsigned char> mask(size_t(sw) * size_t(sh));
+    const int bh = (sh + block - 1) / block;
+    const auto whiteBlock = [&](int bx, int by) {
+        return bx >= bw || by >= bh || blockWhite[size_t(by) * bw + size_t(bx)];
+    };
     ParallelRows(sh, 64, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
-            const QRgb* r = base + stride * y;
             unsigned char* m = mask.data() + size_t(y) * sw;
-            int run = 1;
-            for (int x = sw - 2; x >= 0; --x) {
-                run = ((r[x] | fill) == (r[x + 1] | fill)) ? run + 1 : 1;
-                m[x] = run >= 4;
-            }
-        }
-    });
-    // Pass 2, in place top-down within bands: also the rows below hold the same four.
-    // Rows a band reads past its end are finished by the next band only afterwards.
-    std::vector<unsigned char> edge(size_t(WorkerCount()) * 3 * size_t(sw));
-    const int rows = sh - 3;
-    const int workers = std::clamp(rows / 64, 1, WorkerCount());
-    const auto bandStart = [&](int i) { return int(qint64(rows) * i / workers); };
-    // Copy each band's three look-ahead rows before any band starts overwriting.
-    for (int i = 0; i < workers; ++i) {
-        const int end = bandStart(i + 1);
-        std::memcpy(edge.data() + size_t(i) * 3 * sw, mask.data() + size_t(end) * sw, size_t(3) * sw);
-    }
-    ParallelRows(workers, 1, [&](int firstBand, int lastBand) {
-        for (int band = firstBand; band < lastBand; ++band) {
-            const int end = bandStart(band + 1);
-            for (int y = bandStart(band); y < end; ++y) {
-                unsigned char* m = mask.data() + size_t(y) * sw;
-                const unsigned char* below[3];
-                for (int j = 0; j < 3; ++j)
-                    below[j] = y + 1 + j < end ? mask.data() + size_t(y + 1 + j) * sw
-                                               : edge.data() + (size_t(band) * 3 + size_t(y + 1 + j - end)) * sw;
-                const QRgb* r0 = base + stride * y;
-                for (int x = 0; x + 3 < sw; ++x) {
-                    if (!m[x])
+            const QRgb* r0 = base + stride * y;
+            const int by = y / block;
+            for (int bx = 0; bx < bw; ++bx) {
+                const int x0 = bx * block, x1 = std::min(sw, x0 + block);
+                const bool clean = whiteBlock(bx, by) && whiteBlock(bx + 1, by) && whiteBlock(bx, by + 1)
+                    && whiteBlock(bx + 1, by + 1);
+                for (int x = x0; x < x1; ++x) {
+                    if (x + 3 >= sw || y + 3 >= sh) {
+                        m[x] = 0;
                         continue;
+                    }
+                    if (clean) {
+                        m[x] = kUniformWhite;
+                        continue;
+                    }
                     const QRgb c = r0[x] | fill;
-                    m[x] = below[0][x] && below[1][x] && below[2][x] && (r0[x + stride] | fill) == c
-                        && (r0[x + 2 * stride] | fill) == c && (r0[x + 3 * stride] | fill) == c;
+                    bool same = true;
+                    for (int j = 0; j < 4 && same; ++j) {
+                        const QRgb* r = r0 + stride * j + x;
+                        same = (r[0] | fill) == c && (r[1] | fill) == c && (r[2] | fill) == c && (r[3] | fill) == c;
+                    }
+                    m[x] = !same ? 0 : c == 0xFFFFFFFFu ? kUniformWhite : 1;
                 }
             }
-        }
-    });
-    for (int y = rows; y < sh; ++y)
-        std::memset(mask.data() + size_t(y) * sw, 0, size_t(sw));
-    ParallelRows(rows, 64, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            unsigned char* m = mask.data() + size_t(y) * sw;
-            const QRgb* r = base + stride * y;
-            for (int x = 0; x < sw; ++x)
-                if (m[x] && (r[x] | fill) == 0xFFFFFFFFu)
-                    m[x] = kUniformWhite;
         }
     });
     return mask;
@@ -147,7 +128,22 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
     const QRgb* base = reinterpret_cast<const QRgb*>(src.constBits());
     const qsizetype stride = src.bytesPerLine() / 4;
     const QRgb white = 0xFFFFFFFFu;
-    const std::vector<unsigned char> uniform = UniformBlocks(base, stride, sw, sh, fill);
+    // Source blocks of kBlock x kBlock that are all opaque white: a tile whose samples
+    // all come from such blocks (or from the white padding) is paper without any sampling.
+    constexpr int kBlock = 32;
+    const int bw = (sw + kBlock - 1) / kBlock, bh = (sh + kBlock - 1) / kBlock;
+    std::vector<unsigned char> blockWhite(size_t(bw) * size_t(bh), 1);
+    ParallelRows(bh, 4, [&](int first, int last) {
+        for (int by = first; by < last; ++by)
+            for (int y = by * kBlock; y < std::min(sh, (by + 1) * kBlock); ++y) {
+                const QRgb* r = base + stride * y;
+                unsigned char* b = blockWhite.data() + size_t(by) * bw;
+                for (int x = 0; x < sw; ++x)
+                    if ((r[x] | fill) != white)
+                        b[x / kBlock] = 0;
+            }
+    });
+    const std::vector<unsigned char> uniform = UniformBlocks(base, stride, sw, sh, fill, blockWhite, bw, kBlock);
     const int pw = sw + 2 * pad;
     const int ph = sh + 2 * pad;
     const auto at = [&](int xx, int yy) -> QRgb {
@@ -225,15 +221,54 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             out[x] = OverBackground(ClampByte(a), ClampByte(r), ClampByte(g), ClampByte(b), white);
         }
     };
+    // The source position of destination pixel (x, y), unbiased.
+    const auto sourceAt = [&](int x, int y, double& u, double& v) {
+        const double dx = winX + x + 0.5 - cx, dy = winY + y + 0.5 - cy;
+        u = c * dx + s * dy + cx - offX - 0.5;
+        v = -s * dx + c * dy + cy - offY - 0.5;
+    };
+    const auto tileIsPaper = [&](int x0, int y0, int x1, int y1) {
+        double umin = 1e18, umax = -1e18, vmin = 1e18, vmax = -1e18;
+        for (int cy2 : {y0, y1 - 1})
+            for (int cx2 : {x0, x1 - 1}) {
+                double u, v;
+                sourceAt(cx2, cy2, u, v);
+                umin = std::min(umin, u), umax = std::max(umax, u);
+                vmin = std::min(vmin, v), vmax = std::max(vmax, v);
+            }
+        // Taps reach one pixel before and two after; one more for rounding.
+        const int l = int(std::floor(umin)) - 2, r = int(std::floor(umax)) + 3;
+        const int t = int(std::floor(vmin)) - 2, b = int(std::floor(vmax)) + 3;
+        if (r < -3 || l > pw + 2 || b < -3 || t > ph + 2)
+            return true; // wholly outside the source: the white destination
+        if (l < 0 || t < 0 || r >= pw || b >= ph)
+            return false; // reaches the transparent outside: an edge
+        const int ol = std::max(0, l - pad), orr = std::min(sw - 1, r - pad);
+        const int ot = std::max(0, t - pad), ob = std::min(sh - 1, b - pad);
+        for (int by = ot / kBlock; by <= ob / kBlock && ot <= ob; ++by)
+            for (int bx = ol / kBlock; bx <= orr / kBlock && ol <= orr; ++bx)
+                if (!blockWhite[size_t(by) * bw + size_t(bx)])
+                    return false;
+        return true;
+    };
     // Tiles: a turned row crosses a new source row at almost every pixel, a tile keeps
     // the source it reads in cache.
     constexpr int kTile = 64;
     const int dw = dest.width();
     ParallelRows(dest.height(), kTile, [&](int firstRow, int lastRow) {
         for (int ty = firstRow; ty < lastRow; ty += kTile)
-            for (int tx = 0; tx < dw; tx += kTile)
-                for (int y = ty; y < std::min(ty + kTile, lastRow); ++y)
-                    span(y, tx, std::min(tx + kTile, dw));
+            for (int tx = 0; tx < dw; tx += kTile) {
+                const int y1 = std::min(ty + kTile, lastRow), x1 = std::min(tx + kTile, dw);
+                if (tileIsPaper(tx, ty, x1, y1)) {
+                    for (int y = ty; y < y1; ++y) {
+                        QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
+                        std::fill(out + tx, out + x1, white);
+                    }
+                    continue;
+                }
+                for (int y = ty; y < y1; ++y)
+                    span(y, tx, x1);
+            }
     });
 }
 

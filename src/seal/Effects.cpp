@@ -240,13 +240,19 @@ void Sponge(QImage& image, int amount)
     const uchar* srcBits = src.constBits();
     ParallelRows(h, 32, [&](int first, int last) {
         std::uint32_t state = xorshiftJump(seed, std::uint64_t(first) * std::uint64_t(w));
+        // r % span by a multiplication (exact for every 32-bit r): a division per
+        // channel of randomness cost more than the rest of the loop.
+        const std::uint64_t magic = ~std::uint64_t(0) / std::uint64_t(span) + 1;
+        const auto mod = [&](std::uint32_t r) {
+            return int((static_cast<unsigned __int128>(magic * r) * std::uint64_t(span)) >> 64);
+        };
         for (int y = first; y < last; ++y) {
             auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
             for (int x = 0; x < w; ++x) {
                 state = xorshift(state);
                 const std::uint32_t r = state;
-                const int sx = std::clamp(x + int(r % span) - amount, 0, w - 1);
-                const int sy = std::clamp(y + int((r >> 16) % span) - amount, 0, h - 1);
+                const int sx = std::clamp(x + mod(r) - amount, 0, w - 1);
+                const int sy = std::clamp(y + mod(r >> 16) - amount, 0, h - 1);
                 row[x] = reinterpret_cast<const QRgb*>(srcBits + stride * sy)[sx];
             }
         }

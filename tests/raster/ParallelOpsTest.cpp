@@ -35,10 +35,19 @@ QImage HalfTransparentSeal()
     return img;
 }
 
+// Single ink pixels on the corners of the 32-pixel blocks the rotation skips paper by.
+QImage DotsOnBlockCorners()
+{
+    QImage img = Solid(200, 150, qRgb(255, 255, 255));
+    for (QPoint p : {QPoint(31, 31), QPoint(32, 95), QPoint(63, 0), QPoint(0, 64), QPoint(199, 149), QPoint(96, 127)})
+        img.setPixel(p, qRgb(200, 0, 0));
+    return img;
+}
+
 TEST(ParallelRotate, MatchesTheSingleThreadRotationWithinOne)
 {
     const QImage sources[] = {SealImage(300), HalfTransparentSeal(), Solid(7, 5, qRgb(200, 10, 10)),
-                              Solid(3, 300, qRgb(255, 255, 255))};
+                              Solid(3, 300, qRgb(255, 255, 255)), DotsOnBlockCorners()};
     for (const QImage& src : sources)
         for (double angle : {45.0, -30.0, 90.0, 17.5, 180.0, 359.0, -360.0, 0.3})
             for (bool pad : {true, false}) {
