@@ -71,7 +71,7 @@ public:
         std::map<std::string, const Row*> byName;
         for (const Row& r : m_rows)
             byName[r.name] = &r;
-        std::printf("\n%-30s %9s %10s %9s %9s %-34s %9s  %s\n", "operation", "pixels", "median", "MP/s", "ratio",
+        std::printf("\n%-42s %7s %10s %8s %8s %-48s %8s  %s\n", "operation", "pixels", "median", "MP/s", "ratio",
                     "baseline", "peak MiB", "note");
         std::printf("%s\n", std::string(150, '-').c_str());
         for (const Row& r : m_rows) {
