@@ -201,6 +201,18 @@ TEST(FastPngWriters, SaveFunctionsKeepColourTypeAndChunks)
     ExpectRows(f, seal, true, 75, "opacity");
 }
 
+// A seal in one ink, anti-aliased over white: its colours lie between red and white.
+QImage RedRing(int size)
+{
+    QImage img = Solid(size, size, qRgb(255, 255, 255));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 0, 0), size / 25.0));
+    p.drawEllipse(QRectF(size * 0.06, size * 0.06, size * 0.88, size * 0.88));
+    p.drawLine(QPointF(size * 0.3, size * 0.3), QPointF(size * 0.7, size * 0.62));
+    return img;
+}
+
 // GIF of up to 256 colours: every pixel read back through giflib is its own colour.
 TEST(GifExact, UpTo256ColoursKeepEveryPixel)
 {
@@ -211,17 +223,24 @@ TEST(GifExact, UpTo256ColoursKeepEveryPixel)
     const Case cases[] = {{"opaque", SealImage(150)}, {"opacity75", WithOpacity(SealImage(150), 75)},
                           {"binarized", binarized}, {"palette200", Palette(200)}, {"palette256", Palette(256)},
                           {"oneRow", Palette(40, 300, 1)}, {"oneColumn", Palette(30, 1, 200)},
-                          {"onePixel", Solid(1, 1, qRgb(9, 8, 7))}, {"wide", Palette(256, 5000, 3)}};
+                          {"onePixel", Solid(1, 1, qRgb(9, 8, 7))}, {"wide", Palette(256, 5000, 3)},
+                          {"antialiasedRed", RedRing(400)}};
     for (const Case& c : cases) {
         const QImage rgb = To24Bit(c.image);
         QSet<QRgb> colours;
         for (int y = 0; y < rgb.height(); ++y)
             for (int x = 0; x < rgb.width(); ++x)
                 colours.insert(rgb.pixel(x, y));
-        if (colours.size() > 256)
-            continue; // the seal's anti-aliased ring has more; the quantiser takes it
+        if (colours.size() > 256) {
+            // Only the anti-aliased seals may have more; the quantiser takes them.
+            EXPECT_TRUE(std::string(c.name) == "opaque" || std::string(c.name) == "opacity75") << c.name;
+            continue;
+        }
         const TGifPicture pic = MakeGifPicture(c.image, true, clWhite);
         pic.SaveToFile(file);
+        // The exact palette: the image's colours first, none of them merged.
+        for (int i = 0; i < int(colours.size()); ++i)
+            EXPECT_TRUE(colours.contains(pic.palette[i] | 0xFF000000u)) << c.name << " entry " << i;
         const codec::Frame f = codec::Decode(ReadAll(file), 0);
         ASSERT_EQ(f.image.size(), rgb.size()) << c.name;
         const QImage back = f.image.convertToFormat(QImage::Format_ARGB32);

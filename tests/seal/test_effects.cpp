@@ -108,6 +108,18 @@ TEST(Effects, EveryCoreGivesTheSinglePassPixels)
             qzs::test::reference::ReferenceSponge(ref, amount);
             EXPECT_EQ(mine, ref) << "sponge " << amount;
         }
+        for (QSize tiny : {QSize(1, 1), QSize(3, 2), QSize(2, 40)}) {
+            QImage a(tiny, format), b;
+            for (int y = 0; y < tiny.height(); ++y)
+                for (int x = 0; x < tiny.width(); ++x)
+                    a.setPixel(x, y, qRgba(40 * x, 90, 7 * y, 255 - y));
+            b = a.copy();
+            GaussianBlur(a, 20);
+            Sponge(a, 20);
+            qzs::test::reference::ReferenceGaussianBlur(b, 20);
+            qzs::test::reference::ReferenceSponge(b, 20);
+            EXPECT_EQ(a, b) << "tiny " << tiny.width() << "x" << tiny.height();
+        }
         QImage mine = bandedSample(format), ref = bandedSample(format);
         AdjustLightness(mine, 40);
         AdjustContrast(mine, -120);
