@@ -19,6 +19,7 @@
 #include "../tests/raster/RotateReference.h"
 #include "../tests/seal/EffectsReference.h"
 #include "raster/BitmapOps.h"
+#include "raster/ByteSink.h"
 #include "raster/GifEncodeExact.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
@@ -180,6 +181,17 @@ void BM_Bmp_plainWrite(benchmark::State& state)
         FILE* fp = std::fopen(QFile::encodeName(f).constData(), "wb");
         std::fwrite(data.constData(), 1, size_t(data.size()), fp);
         std::fclose(fp);
+    }, f);
+}
+// The same bytes through the temporary file every writer uses (renamed over the target).
+void BM_Bmp_plainWriteViaTemporary(benchmark::State& state)
+{
+    const QByteArray data = codec::EncodeBmp(Seal240());
+    const QString f = TempFile("temp.bmp");
+    Measure(state, Pixels(Seal240()), [&] {
+        WriteFileAtomicStreamed(f, "failed", [&](const codec::ByteSink& sink) {
+            return sink(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        });
     }, f);
 }
 void BM_Bmp_SaveBmpFile(benchmark::State& state)
@@ -358,6 +370,7 @@ const bool kGoals = [] {
     qb::Compare("BM_PngOpacity_SavePngWithOpacity", "BM_PngOpacity_libpng6", 4);
     qb::Compare("BM_Gif_MakeGifPicture", "BM_Gif_quantised", 3);
     qb::Compare("BM_Bmp_SaveBmpFile", "BM_Bmp_plainWrite", 1 / 1.2);
+    qb::Compare("BM_Bmp_plainWriteViaTemporary", "BM_Bmp_plainWrite", 0);
     qb::Compare("BM_Tiff_SaveTiffFile", "BM_Tiff_libtiff", 1 / 1.2);
     qb::Compare("BM_Jpeg_SaveJpegFile", "BM_Jpeg_libjpeg", 1 / 1.2);
     qb::Compare("BM_Rotate45_RotateBitmap", "BM_Rotate45_singleThreadBefore", 0);
@@ -384,6 +397,7 @@ ONCE(BM_PngOpacity_SavePngWithOpacity, 5);
 ONCE(BM_Gif_quantised, 3);
 ONCE(BM_Gif_MakeGifPicture, 5);
 ONCE(BM_Bmp_plainWrite, 5);
+ONCE(BM_Bmp_plainWriteViaTemporary, 5);
 ONCE(BM_Bmp_SaveBmpFile, 5);
 ONCE(BM_Tiff_libtiff, 3);
 ONCE(BM_Tiff_SaveTiffFile, 3);

@@ -1,7 +1,6 @@
 // BMP writing of our own: BITMAPFILEHEADER + BITMAPINFOHEADER, rows bottom-up.
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "raster/ByteSink.h"
@@ -112,15 +111,14 @@ bool WriteBmp(const QImage& image, int pelsPerMeter, const ByteSink& sink)
     Put32(header, 42, quint32(pelsPerMeter));
     if (!sink(reinterpret_cast<const unsigned char*>(header.constData()), 54))
         return false;
-    // Pieces of about 2 MiB: one is converted while the one before is written.
-    const int rowsPerPiece = int(std::clamp<qint64>((2 << 20) / stride, 1, h));
+    // Pieces of about 256 KiB, converted into one buffer that stays in the cache while
+    // the write copies it out: the pixels cross main memory once on each side.
+    const int rowsPerPiece = int(std::clamp<qint64>((256 << 10) / stride, 1, h));
     const qint64 rowBytes = qint64(w) * bpp / 8;
-    std::vector<char> buffers[2];
-    const auto convert = [&](int piece, std::vector<char>& buf) {
-        // Piece k holds file rows k*n .. (k+1)*n-1, i.e. image rows from the bottom up.
-        const int first = piece * rowsPerPiece;
+    std::vector<char> buf(size_t(stride) * size_t(rowsPerPiece) + 1); // slack for the 4-byte stores
+    for (int first = 0; first < h; first += rowsPerPiece) {
+        // File rows first.. are image rows from the bottom up.
         const int count = std::min(rowsPerPiece, h - first);
-        buf.resize(size_t(stride) * size_t(count) + 1); // one byte of slack for the 4-byte stores
         for (int i = 0; i < count; ++i) {
             const int y = h - 1 - (first + i);
             const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
@@ -134,18 +132,7 @@ bool WriteBmp(const QImage& image, int pelsPerMeter, const ByteSink& sink)
             }
             std::memset(buf.data() + size_t(stride) * size_t(i) + size_t(rowBytes), 0, size_t(stride - rowBytes));
         }
-    };
-    const int pieces = (h + rowsPerPiece - 1) / rowsPerPiece;
-    convert(0, buffers[0]);
-    for (int k = 0; k < pieces; ++k) {
-        std::thread next;
-        if (k + 1 < pieces)
-            next = std::thread(convert, k + 1, std::ref(buffers[(k + 1) % 2]));
-        const std::vector<char>& cur = buffers[k % 2];
-        const bool ok = sink(reinterpret_cast<const unsigned char*>(cur.data()), cur.size() - 1);
-        if (next.joinable())
-            next.join();
-        if (!ok)
+        if (!sink(reinterpret_cast<const unsigned char*>(buf.data()), size_t(stride) * size_t(count)))
             return false;
     }
     return true;

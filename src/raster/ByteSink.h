@@ -10,8 +10,8 @@ namespace codec {
 
 using ByteSink = std::function<bool(const unsigned char* data, size_t size)>;
 
-// The BMP of EncodeBmp in pieces of about 2 MiB, each converted while the one before is
-// written; false when the image is empty or too large or the sink failed.
+// The BMP of EncodeBmp in pieces of about 256 KiB; false when the image is empty or too
+// large or the sink failed.
 bool WriteBmp(const QImage& image, int pelsPerMeter, const ByteSink& sink);
 
 } // namespace codec
