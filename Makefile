@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test bench fuzz package install clean
+.PHONY: all deps configure build run test bench bench-parts fuzz package install clean
 
 all: build
 
@@ -35,10 +35,15 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The speed targets as one table (each against its baseline, measured in the same run);
+# `make bench-parts` runs the per-part benchmarks as well.
 bench: deps
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DQZS_BUILD_BENCH=ON -DQZS_BUILD_TESTS=OFF -DQZS_BUILD_APP=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || true; done
+	@build-bench/bench/bench_targets
+
+bench-parts: bench
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_targets ] && "$$b" || true; done
 
 fuzz:
 	@WITH_FUZZ=1 bash scripts/install-deps

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 // One usage text per command; the general help lists exactly these.
 struct CommandHelp {
@@ -77,8 +79,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Only drawing needs fonts and a platform plugin; reading a file's facts starts in a
+    // fraction of the time without them. The offscreen screen reports 96 dpi, which is
+    // also what a file without a resolution is taken to have without a screen.
+    const bool drawing = !(argc > 1 && std::strcmp(argv[1], "info") == 0);
+    std::unique_ptr<QCoreApplication> app(drawing ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printUsage(stderr);
         return 2;

@@ -1,6 +1,8 @@
 #include "elements/Gbk.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <iconv.h>
 
@@ -25,63 +27,63 @@ private:
     iconv_t m_cd;
 };
 
-// The whole BMP is encoded once; per-unit look-ups are then table reads.
-struct UnitTable {
-    std::array<std::uint8_t, 65536> length{};
-    std::array<std::uint8_t, 65536> lead{};
-    std::array<std::uint8_t, 65536> trail{};
+// GBK form of one unit, looked up the first time it is asked for and remembered:
+// bit 31 known, bits 16..17 length (0: not in GBK), bits 8..15 lead, bits 0..7 trail.
+// Encoding the whole BMP up front took 65536 conversions at every start.
+std::atomic<std::uint32_t> g_units[65536];
 
-    UnitTable()
-    {
-        Iconv cd("GBK", "UTF-16LE");
-        for (int u = 0; u < 65536; ++u) {
-            length[u] = 0;
-            if (u >= 0xD800 && u <= 0xDFFF)
-                continue;
-            if (u < 0x80) {
-                length[u] = 1;
-                lead[u] = static_cast<std::uint8_t>(u);
-                continue;
-            }
-            if (!cd.valid())
-                continue;
+std::uint32_t Lookup(char16_t u)
+{
+    std::uint32_t v = g_units[u].load(std::memory_order_acquire);
+    if (v)
+        return v;
+    v = 0x80000000u;
+    if (u < 0x80) {
+        v |= (1u << 16) | (std::uint32_t(u) << 8);
+    } else if (u < 0xD800 || u > 0xDFFF) {
+        thread_local Iconv cd("GBK", "UTF-16LE");
+        if (cd.valid()) {
             char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
             char out[8];
             char* pin = in;
             char* pout = out;
             size_t inLeft = 2, outLeft = sizeof out;
             iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd.get(), &pin, &inLeft, &pout, &outLeft) == static_cast<size_t>(-1))
-                continue;
-            const size_t n = sizeof out - outLeft;
-            if (n == 1 || n == 2) {
-                length[u] = static_cast<std::uint8_t>(n);
-                lead[u] = static_cast<std::uint8_t>(out[0]);
-                trail[u] = n == 2 ? static_cast<std::uint8_t>(out[1]) : 0;
+            if (iconv(cd.get(), &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1)) {
+                const size_t n = sizeof out - outLeft;
+                if (n == 1 || n == 2)
+                    v |= (std::uint32_t(n) << 16) | (std::uint32_t(static_cast<std::uint8_t>(out[0])) << 8)
+                        | (n == 2 ? std::uint32_t(static_cast<std::uint8_t>(out[1])) : 0u);
             }
         }
     }
+    g_units[u].store(v, std::memory_order_release);
+    return v;
+}
+
+struct Unit {
+    int length;
+    std::uint8_t lead, trail;
 };
 
-const UnitTable& table()
+Unit UnitOf(char16_t u)
 {
-    static const UnitTable t;
-    return t;
+    const std::uint32_t v = Lookup(u);
+    return {int((v >> 16) & 3), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 } // namespace
 
 QByteArray UnitToAnsi(QChar unit)
 {
-    const auto& t = table();
-    const char16_t u = unit.unicode();
-    switch (t.length[u]) {
+    const Unit t = UnitOf(unit.unicode());
+    switch (t.length) {
     case 1:
-        return QByteArray(1, static_cast<char>(t.lead[u]));
+        return QByteArray(1, static_cast<char>(t.lead));
     case 2: {
         QByteArray b(2, '\0');
-        b[0] = static_cast<char>(t.lead[u]);
-        b[1] = static_cast<char>(t.trail[u]);
+        b[0] = static_cast<char>(t.lead);
+        b[1] = static_cast<char>(t.trail);
         return b;
     }
     default:
@@ -136,9 +138,8 @@ QString FromAnsi(const QByteArray& bytes)
 QString AnsiRoundTrip(const QString& text)
 {
     QString out = text;
-    const auto& t = table();
     for (QChar& c : out)
-        if (t.length[c.unicode()] == 0)
+        if (UnitOf(c.unicode()).length == 0)
             c = QLatin1Char('?');
     return out;
 }

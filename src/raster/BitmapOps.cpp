@@ -1,12 +1,14 @@
 #include "raster/BitmapOps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <vector>
 #include <QPainter>
 
 #include "raster/ImageCodecs.h"
+#include "raster/ParallelRows.h"
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -51,12 +53,68 @@ inline QRgb OverBackground(int a, int r, int g, int b, QRgb bg)
                 b + (qBlue(bg) * inv + 127) / 255);
 }
 
+constexpr unsigned char kUniformWhite = 2;
+
+// For every source position (x, y): 1 when the 4 x 4 block with (x, y) as its top-left
+// corner holds one colour, kUniformWhite when that colour is opaque white. Most of a seal
+// is paper and solid ink, where the bicubic sample is that colour again, so one byte
+// replaces sixteen loads per pixel. blockWhite marks the source blocks of block x block
+// pixels that are all white: positions whose 4 x 4 window stays inside such blocks are
+// white without looking.
+std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int sw, int sh, QRgb fill,
+                                         const std::vector<unsigned char>& blockWhite, int bw, int block)
+{
+    std::vector<unsigned char> mask(size_t(sw) * size_t(sh));
+    const int bh = (sh + block - 1) / block;
+    const auto whiteBlock = [&](int bx, int by) {
+        return bx >= bw || by >= bh || blockWhite[size_t(by) * bw + size_t(bx)];
+    };
+    ParallelRows(sh, 64, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            unsigned char* m = mask.data() + size_t(y) * sw;
+            const QRgb* r0 = base + stride * y;
+            const int by = y / block;
+            for (int bx = 0; bx < bw; ++bx) {
+                const int x0 = bx * block, x1 = std::min(sw, x0 + block);
+                const bool clean = whiteBlock(bx, by) && whiteBlock(bx + 1, by) && whiteBlock(bx, by + 1)
+                    && whiteBlock(bx + 1, by + 1);
+                for (int x = x0; x < x1; ++x) {
+                    if (x + 3 >= sw || y + 3 >= sh) {
+                        m[x] = 0;
+                        continue;
+                    }
+                    if (clean) {
+                        m[x] = kUniformWhite;
+                        continue;
+                    }
+                    const QRgb c = r0[x] | fill;
+                    bool same = true;
+                    for (int j = 0; j < 4 && same; ++j) {
+                        const QRgb* r = r0 + stride * j + x;
+                        same = (r[0] | fill) == c && (r[1] | fill) == c && (r[2] | fill) == c && (r[3] | fill) == c;
+                    }
+                    m[x] = !same ? 0 : c == 0xFFFFFFFFu ? kUniformWhite : 1;
+                }
+            }
+        }
+    });
+    return mask;
+}
+
 // Inverse-maps every destination pixel centre into the source and samples 4 x 4
 // neighbours; pixels outside the source count as transparent, which gives the
-// anti-aliased edge over the white destination.
-void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY)
+// anti-aliased edge over the white destination. Destination pixel (x, y) is pixel
+// (x + winX, y + winY) of a fullW x fullH result, so a trimmed result needs no
+// full-size intermediate; pixels of the window outside that result are white.
+// pad > 0: the source is taken as surrounded by pad opaque white pixels, as
+// CenterOnWhiteCanvas would make it, without making that copy.
+void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY, int fullW, int fullH,
+                int winX, int winY, int pad = 0)
 {
-    const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque RGB32 source already is premultiplied ARGB once its alpha byte is set.
+    const bool opaque = source.format() == QImage::Format_RGB32;
+    const QImage src = opaque ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb fill = opaque ? 0xFF000000u : 0u;
     const int sw = src.width();
     const int sh = src.height();
     const long double theta = static_cast<long double>(angle) / 180.0L * std::numbers::pi_v<long double>;
@@ -65,22 +123,52 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
     // Quarter turns land exactly on pixel centres.
     if (std::fabs(s) < 1e-12) s = 0.0;
     if (std::fabs(c) < 1e-12) c = 0.0;
-    const double cx = dest.width() / 2.0;
-    const double cy = dest.height() / 2.0;
+    const double cx = fullW / 2.0;
+    const double cy = fullH / 2.0;
     const QRgb* base = reinterpret_cast<const QRgb*>(src.constBits());
     const qsizetype stride = src.bytesPerLine() / 4;
     const QRgb white = 0xFFFFFFFFu;
+    // Source blocks of kBlock x kBlock that are all opaque white: a tile whose samples
+    // all come from such blocks (or from the white padding) is paper without any sampling.
+    constexpr int kBlock = 32;
+    const int bw = (sw + kBlock - 1) / kBlock, bh = (sh + kBlock - 1) / kBlock;
+    std::vector<unsigned char> blockWhite(size_t(bw) * size_t(bh), 1);
+    ParallelRows(bh, 4, [&](int first, int last) {
+        for (int by = first; by < last; ++by)
+            for (int y = by * kBlock; y < std::min(sh, (by + 1) * kBlock); ++y) {
+                const QRgb* r = base + stride * y;
+                unsigned char* b = blockWhite.data() + size_t(by) * bw;
+                for (int x = 0; x < sw; ++x)
+                    if ((r[x] | fill) != white)
+                        b[x / kBlock] = 0;
+            }
+    });
+    const std::vector<unsigned char> uniform = UniformBlocks(base, stride, sw, sh, fill, blockWhite, bw, kBlock);
+    const int pw = sw + 2 * pad;
+    const int ph = sh + 2 * pad;
+    const auto at = [&](int xx, int yy) -> QRgb {
+        const int ox = xx - pad, oy = yy - pad;
+        return unsigned(ox) < unsigned(sw) && unsigned(oy) < unsigned(sh) ? base[stride * oy + ox] | fill : white;
+    };
 
     // Biased so that truncation is floor for every coordinate that can matter.
     constexpr double kBias = 1 << 20;
-    for (int y = 0; y < dest.height(); ++y) {
+    // One stretch of a destination row; u and v start from the exact formula at x0.
+    const auto span = [&](int y, int x0, int x1) {
         QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
-        const double dy = y + 0.5 - cy;
-        const double dx0 = 0.5 - cx;
+        const int fy = y + winY;
+        if (fy < 0 || fy >= fullH) {
+            std::fill(out + x0, out + x1, white);
+            return;
+        }
+        const double dy = fy + 0.5 - cy;
+        const double dx0 = winX + x0 + 0.5 - cx;
         double u = c * dx0 + s * dy + cx - offX - 0.5 + kBias;
         double v = -s * dx0 + c * dy + cy - offY - 0.5 + kBias;
-        for (int x = 0; x < dest.width(); ++x, u += c, v -= s) {
-            if (u < kBias - 2 || v < kBias - 2 || u >= kBias + sw + 1 || v >= kBias + sh + 1) {
+        for (int x = x0; x < x1; ++x, u += c, v -= s) {
+            const int fx = x + winX;
+            if (fx < 0 || fx >= fullW || u < kBias - 2 || v < kBias - 2 || u >= kBias + pw + 1
+                || v >= kBias + ph + 1) {
                 out[x] = white;
                 continue;
             }
@@ -88,35 +176,37 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             const int vb = int(v);
             const int u0 = ub - int(kBias);
             const int v0 = vb - int(kBias);
-            const float fu = float(u - ub);
-            const float fv = float(v - vb);
-            const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < sw && v0 + 2 < sh;
-            if (inside) {
-                // Most of a seal is paper: a white neighbourhood samples to white.
-                const QRgb* r0 = base + stride * (v0 - 1) + (u0 - 1);
-                bool allWhite = true;
-                for (int j = 0; j < 4 && allWhite; ++j, r0 += stride)
-                    allWhite = (r0[0] & r0[1] & r0[2] & r0[3]) == white;
-                if (allWhite) {
+            const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < pw && v0 + 2 < ph;
+            const int bx = u0 - 1 - pad, by = v0 - 1 - pad;
+            if (bx >= 0 && by >= 0 && bx + 3 < sw && by + 3 < sh) {
+                const unsigned char m = uniform[size_t(by) * sw + size_t(bx)];
+                if (m == kUniformWhite) {
                     out[x] = white;
                     continue;
                 }
+                if (m) {
+                    const QRgb p = base[stride * by + bx] | fill;
+                    out[x] = OverBackground(int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF),
+                                            int(p & 0xFF), white);
+                    continue;
+                }
             }
+            const float fu = float(u - ub);
+            const float fv = float(v - vb);
             float wu[4], wv[4];
             CubicWeights(fu, wu);
             CubicWeights(fv, wv);
             float a = 0, r = 0, g = 0, b = 0;
             for (int j = 0; j < 4; ++j) {
                 const int yy = v0 - 1 + j;
-                if (!inside && (yy < 0 || yy >= sh))
+                if (!inside && (yy < 0 || yy >= ph))
                     continue;
-                const QRgb* row = base + stride * yy;
                 float ra = 0, rr = 0, rg = 0, rb = 0;
                 for (int i = 0; i < 4; ++i) {
                     const int xx = u0 - 1 + i;
-                    if (!inside && (xx < 0 || xx >= sw))
+                    if (!inside && (xx < 0 || xx >= pw))
                         continue;
-                    const QRgb p = row[xx];
+                    const QRgb p = at(xx, yy);
                     const float w = wu[i];
                     ra += w * float(p >> 24);
                     rr += w * float((p >> 16) & 0xFF);
@@ -130,7 +220,56 @@ void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int 
             }
             out[x] = OverBackground(ClampByte(a), ClampByte(r), ClampByte(g), ClampByte(b), white);
         }
-    }
+    };
+    // The source position of destination pixel (x, y), unbiased.
+    const auto sourceAt = [&](int x, int y, double& u, double& v) {
+        const double dx = winX + x + 0.5 - cx, dy = winY + y + 0.5 - cy;
+        u = c * dx + s * dy + cx - offX - 0.5;
+        v = -s * dx + c * dy + cy - offY - 0.5;
+    };
+    const auto tileIsPaper = [&](int x0, int y0, int x1, int y1) {
+        double umin = 1e18, umax = -1e18, vmin = 1e18, vmax = -1e18;
+        for (int cy2 : {y0, y1 - 1})
+            for (int cx2 : {x0, x1 - 1}) {
+                double u, v;
+                sourceAt(cx2, cy2, u, v);
+                umin = std::min(umin, u), umax = std::max(umax, u);
+                vmin = std::min(vmin, v), vmax = std::max(vmax, v);
+            }
+        // Taps reach one pixel before and two after; one more for rounding.
+        const int l = int(std::floor(umin)) - 2, r = int(std::floor(umax)) + 3;
+        const int t = int(std::floor(vmin)) - 2, b = int(std::floor(vmax)) + 3;
+        if (r < -3 || l > pw + 2 || b < -3 || t > ph + 2)
+            return true; // wholly outside the source: the white destination
+        if (l < 0 || t < 0 || r >= pw || b >= ph)
+            return false; // reaches the transparent outside: an edge
+        const int ol = std::max(0, l - pad), orr = std::min(sw - 1, r - pad);
+        const int ot = std::max(0, t - pad), ob = std::min(sh - 1, b - pad);
+        for (int by = ot / kBlock; by <= ob / kBlock && ot <= ob; ++by)
+            for (int bx = ol / kBlock; bx <= orr / kBlock && ol <= orr; ++bx)
+                if (!blockWhite[size_t(by) * bw + size_t(bx)])
+                    return false;
+        return true;
+    };
+    // Tiles: a turned row crosses a new source row at almost every pixel, a tile keeps
+    // the source it reads in cache.
+    constexpr int kTile = 64;
+    const int dw = dest.width();
+    ParallelRows(dest.height(), kTile, [&](int firstRow, int lastRow) {
+        for (int ty = firstRow; ty < lastRow; ty += kTile)
+            for (int tx = 0; tx < dw; tx += kTile) {
+                const int y1 = std::min(ty + kTile, lastRow), x1 = std::min(tx + kTile, dw);
+                if (tileIsPaper(tx, ty, x1, y1)) {
+                    for (int y = ty; y < y1; ++y) {
+                        QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
+                        std::fill(out + tx, out + x1, white);
+                    }
+                    continue;
+                }
+                for (int y = ty; y < y1; ++y)
+                    span(y, tx, x1);
+            }
+    });
 }
 
 struct Contribution {
@@ -178,33 +317,66 @@ TSize RotatedSize(int width, int height, float angle)
     return {int(std::trunc(nw + 0.5L)), int(std::trunc(nh + 0.5L))};
 }
 
-void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle)
+namespace {
+
+// virtualPad: the caller has no use for a padded source (RotateBitmap replaces it), and
+// an opaque source padded with white is the same as white around it: no padded copy.
+void Rotate(QImage& source, QImage& dest, bool padEdges, double angle, bool virtualPad)
 {
     if (angle == 0) {
         dest = source.copy();
         return;
     }
     TSize keep;
+    int pad = 0;
+    int srcW = source.width(), srcH = source.height();
     if (padEdges) {
         keep = RotatedSize(source.width(), source.height(), float(angle));
-        CenterOnWhiteCanvas(source, source.width() + 10, source.height() + 10);
+        if (virtualPad && source.format() == QImage::Format_RGB32) {
+            pad = 5;
+            srcW += 10;
+            srcH += 10;
+        } else {
+            CenterOnWhiteCanvas(source, source.width() + 10, source.height() + 10);
+            srcW = source.width();
+            srcH = source.height();
+        }
     }
-    const TSize size = RotatedSize(source.width(), source.height(), float(angle));
-    dest = NewWhiteBitmap(size.width, size.height);
-    if (!dest.isNull() && !source.isNull()) {
-        // Integer division truncates toward zero, as the offsets are meant to.
-        const int offX = (dest.width() - source.width()) / 2;
-        const int offY = (dest.height() - source.height()) / 2;
-        RotateInto(source, dest, angle, offX, offY);
+    const TSize size = RotatedSize(srcW, srcH, float(angle));
+    // With padding the result is trimmed back to keep, centred as CenterOnWhiteCanvas
+    // would; the rotation writes that window straight away.
+    const TSize out = padEdges ? keep : size;
+    if (out.width < 1 || out.height < 1 || size.width < 1 || size.height < 1) {
+        dest = padEdges ? NewWhiteBitmap(keep.width, keep.height) : NewWhiteBitmap(size.width, size.height);
+        return;
     }
-    if (padEdges)
-        CenterOnWhiteCanvas(dest, keep.width, keep.height);
+    // Every pixel is written below, so no white fill first.
+    dest = QImage(out.width, out.height, QImage::Format_RGB32);
+    if (dest.isNull())
+        throw QzError(QStringLiteral("Gdiplus Error: OutOfMemory"));
+    // Integer division truncates toward zero, as the offsets are meant to.
+    const int winX = -((out.width - size.width) / 2);
+    const int winY = -((out.height - size.height) / 2);
+    if (source.isNull()) {
+        dest.fill(0xFFFFFFFFu);
+        return;
+    }
+    const int offX = (size.width - srcW) / 2;
+    const int offY = (size.height - srcH) / 2;
+    RotateInto(source, dest, angle, offX, offY, size.width, size.height, winX, winY, pad);
+}
+
+} // namespace
+
+void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle)
+{
+    Rotate(source, dest, padEdges, angle, false);
 }
 
 void RotateBitmap(QImage& bitmap, bool padEdges, double angle)
 {
     QImage tmp;
-    RotateBitmapTo(bitmap, tmp, padEdges, angle);
+    Rotate(bitmap, tmp, padEdges, angle, true);
     bitmap = tmp;
 }
 
@@ -335,10 +507,36 @@ bool FindInkBounds(const QImage& bitmap, TColor background, TInkRect& rect)
     return true;
 }
 
+namespace {
+
+void ReleaseParent(void* parent)
+{
+    delete static_cast<QImage*>(parent);
+}
+
+} // namespace
+
 void CropBitmap(QImage& bitmap, const TInkRect& rect)
 {
     const QRect r = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).intersected(bitmap.rect());
-    bitmap = r.isEmpty() ? QImage() : To24Bit(bitmap.copy(r));
+    if (r.isEmpty()) {
+        bitmap = QImage();
+        return;
+    }
+    if (bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32) {
+        // A read-only view of the rectangle that keeps its parent alive: a seal as large
+        // as the program makes is not copied just to drop its margin. Writing to the view
+        // makes it a copy of its own (QImage on const data), so the parent never changes.
+        const QImage parent = bitmap.format() == QImage::Format_RGB32 ? bitmap : To24Bit(bitmap);
+        const uchar* first = parent.constBits() + parent.bytesPerLine() * r.top() + qsizetype(r.left()) * 4;
+        QImage view(first, r.width(), r.height(), parent.bytesPerLine(), QImage::Format_RGB32, ReleaseParent,
+                    new QImage(parent));
+        view.setDotsPerMeterX(bitmap.dotsPerMeterX());
+        view.setDotsPerMeterY(bitmap.dotsPerMeterY());
+        bitmap = view;
+        return;
+    }
+    bitmap = To24Bit(bitmap.copy(r));
 }
 
 bool CropWhiteMargins(QImage& bitmap)

@@ -1,8 +1,12 @@
 // BMP writing of our own: BITMAPFILEHEADER + BITMAPINFOHEADER, rows bottom-up.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "raster/ByteSink.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
+#include "raster/ParallelRows.h"
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -28,7 +32,9 @@ QByteArray EncodeBmp(const QImage& image, int pelsPerMeter)
     if (image.isNull())
         throw Failure("empty image");
     const bool alpha = Is32Bit(image);
-    const QImage src = alpha ? To32Bit(image) : To24Bit(image);
+    // RGB32 and ARGB32 rows are read in place; others become a copy first.
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage src = direct ? image : alpha ? To32Bit(image) : To24Bit(image);
     const int w = src.width();
     const int h = src.height();
     const int bpp = alpha ? 32 : 24;
@@ -36,7 +42,9 @@ QByteArray EncodeBmp(const QImage& image, int pelsPerMeter)
     const qint64 imageSize = stride * h;
     if (imageSize + 54 > 0x7FFFFFFF)
         throw Failure("image too large for BMP");
-    QByteArray out(qsizetype(54 + imageSize), '\0');
+    // Every byte is written below: no zero fill of a buffer this size first.
+    QByteArray out(qsizetype(54 + imageSize), Qt::Uninitialized);
+    std::memset(out.data(), 0, 54);
     out[0] = 'B';
     out[1] = 'M';
     Put32(out, 2, quint32(54 + imageSize));
@@ -51,18 +59,83 @@ QByteArray EncodeBmp(const QImage& image, int pelsPerMeter)
     Put32(out, 38, quint32(pelsPerMeter));
     Put32(out, 42, quint32(pelsPerMeter));
     char* pixels = out.data() + 54;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        char* d = pixels + (h - 1 - y) * stride;
-        for (int x = 0; x < w; ++x) {
-            *d++ = char(qBlue(s[x]));
-            *d++ = char(qGreen(s[x]));
-            *d++ = char(qRed(s[x]));
-            if (alpha)
-                *d++ = char(qAlpha(s[x]));
+    const qint64 rowBytes = qint64(w) * bpp / 8;
+    ParallelRows(h, 64, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            char* d = pixels + (h - 1 - y) * stride;
+            if (alpha) {
+                // BGRA in memory is QRgb in little-endian byte order.
+                std::memcpy(d, s, size_t(rowBytes));
+            } else {
+                for (int x = 0; x < w; ++x, d += 3) {
+                    const QRgb v = s[x];
+                    d[0] = char(v);
+                    d[1] = char(v >> 8);
+                    d[2] = char(v >> 16);
+                }
+            }
+            std::memset(pixels + (h - 1 - y) * stride + rowBytes, 0, size_t(stride - rowBytes));
         }
-    }
+    });
     return out;
+}
+
+bool WriteBmp(const QImage& image, int pelsPerMeter, const ByteSink& sink)
+{
+    if (image.isNull())
+        return false;
+    const bool alpha = Is32Bit(image);
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage src = direct ? image : alpha ? To32Bit(image) : To24Bit(image);
+    const int w = src.width();
+    const int h = src.height();
+    const int bpp = alpha ? 32 : 24;
+    const qint64 stride = (qint64(w) * bpp / 8 + 3) & ~qint64(3);
+    const qint64 imageSize = stride * h;
+    if (imageSize + 54 > 0x7FFFFFFF)
+        return false;
+    QByteArray header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    Put32(header, 2, quint32(54 + imageSize));
+    Put32(header, 10, 54);
+    Put32(header, 14, 40);
+    Put32(header, 18, quint32(w));
+    Put32(header, 22, quint32(h)); // positive: bottom-up
+    Put16(header, 26, 1);
+    Put16(header, 28, quint16(bpp));
+    Put32(header, 30, 0); // BI_RGB
+    Put32(header, 34, quint32(imageSize));
+    Put32(header, 38, quint32(pelsPerMeter));
+    Put32(header, 42, quint32(pelsPerMeter));
+    if (!sink(reinterpret_cast<const unsigned char*>(header.constData()), 54))
+        return false;
+    // Pieces of about 256 KiB, converted into one buffer that stays in the cache while
+    // the write copies it out: the pixels cross main memory once on each side.
+    const int rowsPerPiece = int(std::clamp<qint64>((256 << 10) / stride, 1, h));
+    const qint64 rowBytes = qint64(w) * bpp / 8;
+    std::vector<char> buf(size_t(stride) * size_t(rowsPerPiece) + 1); // slack for the 4-byte stores
+    for (int first = 0; first < h; first += rowsPerPiece) {
+        // File rows first.. are image rows from the bottom up.
+        const int count = std::min(rowsPerPiece, h - first);
+        for (int i = 0; i < count; ++i) {
+            const int y = h - 1 - (first + i);
+            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            char* d = buf.data() + size_t(stride) * size_t(i);
+            if (alpha) {
+                std::memcpy(d, s, size_t(rowBytes)); // BGRA is QRgb in little-endian order
+            } else {
+                // Little-endian QRgb starts with B, G, R: four bytes stored, three kept.
+                for (int x = 0; x < w; ++x, d += 3)
+                    std::memcpy(d, s + x, 4);
+            }
+            std::memset(buf.data() + size_t(stride) * size_t(i) + size_t(rowBytes), 0, size_t(stride - rowBytes));
+        }
+        if (!sink(reinterpret_cast<const unsigned char*>(buf.data()), size_t(stride) * size_t(count)))
+            return false;
+    }
+    return true;
 }
 
 QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
@@ -86,13 +159,10 @@ QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
 
 void SaveBmpFile(const QImage& bitmap, const QString& fileName)
 {
-    QByteArray data;
-    try {
-        data = codec::EncodeBmp(bitmap);
-    } catch (const codec::Failure&) {
+    if (bitmap.isNull())
         throw QzError(QStringLiteral("图像保存失败!") + fileName);
-    }
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomicStreamed(fileName, QStringLiteral("图像保存失败!"),
+                            [&](const codec::ByteSink& sink) { return codec::WriteBmp(bitmap, 0, sink); });
 }
 
 } // namespace qzs

@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include "raster/GifEncodeExact.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
@@ -70,6 +71,17 @@ private:
 } // namespace
 
 TGifPicture MakeGifPicture(const QImage& bitmap, bool transparent, TColor keyColor)
+{
+    const QImage rgb = To24Bit(bitmap);
+    if (rgb.isNull() || rgb.width() > 65535 || rgb.height() > 65535)
+        Fail();
+    // A seal seldom has more than 256 colours: then they are kept exactly.
+    if (auto exact = codec::MakeGifExact(rgb, transparent, keyColor, kSystemColors, 20))
+        return *std::move(exact);
+    return codec::MakeGifQuantised(rgb, transparent, keyColor);
+}
+
+TGifPicture codec::MakeGifQuantised(const QImage& bitmap, bool transparent, TColor keyColor)
 {
     const QImage rgb = To24Bit(bitmap);
     if (rgb.isNull() || rgb.width() > 65535 || rgb.height() > 65535)

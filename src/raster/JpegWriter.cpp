@@ -78,7 +78,8 @@ void InstallJpegErrorHandler(jpeg_common_struct* cinfo, JpegError* err)
 
 QByteArray EncodeJpeg(const QImage& image, int quality)
 {
-    const QImage rgb = To24Bit(image);
+    // ARGB32 is compressed in place as BGRX, its alpha ignored like the 24-bit copy's.
+    const QImage rgb = image.format() == QImage::Format_ARGB32 ? image : To24Bit(image);
     if (rgb.isNull() || rgb.width() > 65500 || rgb.height() > 65500)
         throw Failure("image size not allowed in JPEG");
     Compressor c;

@@ -8,6 +8,7 @@
 
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
+#include "raster/PngEncodeFast.h"
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -15,97 +16,17 @@ namespace codec {
 
 namespace {
 
-void WriteFn(png_structp png, png_bytep data, png_size_t len)
-{
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(len));
-}
-void FlushFn(png_structp) {}
-void ErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void WarningFn(png_structp, png_const_charp) {}
-
-class PngWriteHandle {
-public:
-    PngWriteHandle()
-    {
-        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorFn, WarningFn);
-        if (m_png)
-            m_info = png_create_info_struct(m_png);
-        if (!m_png || !m_info)
-            throw Failure("out of memory");
-    }
-    ~PngWriteHandle() { png_destroy_write_struct(&m_png, &m_info); }
-    PngWriteHandle(const PngWriteHandle&) = delete;
-    PngWriteHandle& operator=(const PngWriteHandle&) = delete;
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
-private:
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
-
-// Fills one output row (RGB or RGBA bytes) for image row y.
-using RowFiller = void (*)(const void* ctx, int y, unsigned char* row);
-
-// The setjmp frame holds no C++ objects: libpng's errors jump straight back here.
-bool WriteRows(png_structp png, png_infop info, QByteArray* out, int width, int height, int colorType,
-               const png_color_16* trns, RowFiller fill, const void* ctx, unsigned char* row)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_write_fn(png, out, WriteFn, FlushFn);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (trns)
-        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(trns));
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        fill(ctx, y, row);
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    return true;
-}
-
-struct RowSource {
-    const QImage* image;
-    bool alpha;
-    int opacity; // < 0: pixels as they are
-};
-
-void FillRow(const void* ctx, int y, unsigned char* d)
-{
-    const RowSource& src = *static_cast<const RowSource*>(ctx);
-    const QRgb* s = reinterpret_cast<const QRgb*>(src.image->constScanLine(y));
-    const int w = src.image->width();
-    for (int x = 0; x < w; ++x) {
-        QRgb v = s[x];
-        if (src.opacity >= 0) {
-            // White drops out, everything else keeps its colour with alpha scaled.
-            const int a = qAlpha(v) * src.opacity / 100;
-            v = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ((v & 0xFFFFFFu) | (QRgb(a) << 24));
-        }
-        *d++ = static_cast<unsigned char>(qRed(v));
-        *d++ = static_cast<unsigned char>(qGreen(v));
-        *d++ = static_cast<unsigned char>(qBlue(v));
-        if (src.alpha)
-            *d++ = static_cast<unsigned char>(qAlpha(v));
-    }
-}
-
-// Rows are converted one at a time, so a seal of any size needs no second full copy.
-QByteArray Encode(const QImage& image, bool alpha, const png_color_16* trns, int opacity = -1)
+// Rows are converted band by band, so a seal of any size needs no second full copy.
+QByteArray Encode(const QImage& image, bool alpha, const QRgb* key, int opacity = -1)
 {
     if (image.isNull())
         throw Failure("empty image");
-    const RowSource src{&image, alpha, opacity};
-    std::vector<unsigned char> row(size_t(image.width()) * (alpha ? 4 : 3));
-    PngWriteHandle h;
-    QByteArray out;
-    if (!WriteRows(h.png(), h.info(), &out, image.width(), image.height(),
-                   alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, trns, FillRow, &src, row.data()))
-        throw Failure("PNG encoding failed");
-    return out;
+    PngFastOptions o;
+    o.alpha = alpha;
+    o.keyed = key != nullptr;
+    o.keyRgb = key ? *key : 0;
+    o.opacity = opacity;
+    return EncodePngFast(image, o);
 }
 
 void PutBE32(unsigned char* p, quint32 v)
@@ -125,17 +46,14 @@ quint32 GetBE32(const unsigned char* p)
 
 QByteArray EncodePng(const QImage& image, bool transparent, TColor key)
 {
-    const QImage rgb = To24Bit(image);
-    png_color_16 trns{};
-    trns.red = static_cast<png_uint_16>(key & 0xFF);
-    trns.green = static_cast<png_uint_16>((key >> 8) & 0xFF);
-    trns.blue = static_cast<png_uint_16>((key >> 16) & 0xFF);
-    return Encode(rgb, false, transparent ? &trns : nullptr);
+    // RGB32 and ARGB32 are read in place (alpha dropped); others become a 24-bit copy.
+    const QRgb trns = TColorToRgb(key);
+    return Encode(image, false, transparent ? &trns : nullptr);
 }
 
 QByteArray EncodePngRgba(const QImage& image)
 {
-    return Encode(To32Bit(image), true, nullptr);
+    return Encode(image, true, nullptr);
 }
 
 QByteArray EncodePngWithOpacity(const QImage& image, int opacity)

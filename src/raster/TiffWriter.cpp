@@ -145,7 +145,8 @@ bool WritePage(TIFF* tif, const QImage& bitmap, float dpiX, float dpiY)
         const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    // Strips of about 1 MiB: a few large writes instead of one per 8 KiB.
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(std::max(1, (1 << 20) / std::max(1, w * spp))));
     const QImage src = alpha ? To32Bit(bitmap) : To24Bit(bitmap);
     row.resize(size_t(w) * spp);
     for (int y = 0; y < h; ++y) {

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+#include "raster/ParallelRows.h"
 
 namespace qzs {
 namespace {
@@ -20,13 +23,59 @@ void ensureRgb32(QImage& image)
 // Applies a per-channel lookup table to R, G and B.
 void applyTable(QImage& image, const std::array<std::uint8_t, 256>& t)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            row[x] = qRgba(t[qRed(p)], t[qGreen(p)], t[qBlue(p)], qAlpha(p));
+    uchar* bits = image.bits(); // detaches once, before the workers start
+    const qsizetype stride = image.bytesPerLine();
+    const int w = image.width();
+    ParallelRows(image.height(), 32, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = row[x];
+                row[x] = qRgba(t[qRed(p)], t[qGreen(p)], t[qBlue(p)], qAlpha(p));
+            }
         }
+    });
+}
+
+// The xorshift32 step is linear over bits, so the state n steps on is a 32 x 32 bit
+// matrix power: each band of the sponge starts where one thread would have been.
+struct BitMatrix {
+    std::uint32_t col[32];
+    std::uint32_t apply(std::uint32_t v) const
+    {
+        std::uint32_t r = 0;
+        for (int i = 0; v; ++i, v >>= 1)
+            if (v & 1u)
+                r ^= col[i];
+        return r;
     }
+    BitMatrix after(const BitMatrix& first) const
+    {
+        BitMatrix m;
+        for (int i = 0; i < 32; ++i)
+            m.col[i] = apply(first.col[i]);
+        return m;
+    }
+};
+
+inline std::uint32_t xorshift(std::uint32_t state)
+{
+    state ^= state << 13; state ^= state >> 17; state ^= state << 5;
+    return state;
+}
+
+std::uint32_t xorshiftJump(std::uint32_t state, std::uint64_t steps)
+{
+    BitMatrix step;
+    for (int i = 0; i < 32; ++i)
+        step.col[i] = xorshift(std::uint32_t(1) << i);
+    while (steps) {
+        if (steps & 1u)
+            state = step.apply(state);
+        step = step.after(step);
+        steps >>= 1;
+    }
+    return state;
 }
 
 } // namespace
@@ -49,29 +98,73 @@ void GaussianBlur(QImage& image, int radius)
     kernel[radius] += 65536 - total;
 
     const int w = image.width(), h = image.height();
-    std::vector<QRgb> line(std::max(w, h)), out(std::max(w, h));
-    auto pass = [&](int n, auto get, auto set, int count) {
-        for (int c = 0; c < count; ++c) {
-            for (int i = 0; i < n; ++i)
-                line[i] = get(c, i);
-            for (int i = 0; i < n; ++i) {
-                long r = 0, g = 0, b = 0, a = 0;
-                for (int j = -radius; j <= radius; ++j) {
-                    const QRgb p = line[std::clamp(i + j, 0, n - 1)]; // edges repeat
-                    const int kw = kernel[j + radius];
-                    r += qRed(p) * kw; g += qGreen(p) * kw; b += qBlue(p) * kw; a += qAlpha(p) * kw;
-                }
-                out[i] = qRgba(clamp255(int((r + 32768) >> 16)), clamp255(int((g + 32768) >> 16)),
-                               clamp255(int((b + 32768) >> 16)), clamp255(int((a + 32768) >> 16)));
-            }
-            for (int i = 0; i < n; ++i)
-                set(c, i, out[i]);
+    // Weighted sum of the window; a window of one colour gives that colour again
+    // (the weights sum to exactly 1 << 16), which is most of a seal.
+    // 255 << 16 fits an int: the four channel sums stay in 32 bits, which vectorises.
+    auto blend = [&](auto at) {
+        int sum[4] = {32768, 32768, 32768, 32768};
+        for (int j = -radius; j <= radius; ++j) {
+            const QRgb p = at(j);
+            const int kw = kernel[j + radius];
+            const int ch[4] = {int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF), int(p >> 24)};
+            for (int c = 0; c < 4; ++c)
+                sum[c] += ch[c] * kw;
         }
+        return QRgb(clamp255(sum[0] >> 16)) | (QRgb(clamp255(sum[1] >> 16)) << 8)
+            | (QRgb(clamp255(sum[2] >> 16)) << 16) | (QRgb(clamp255(sum[3] >> 16)) << 24);
     };
-    pass(w, [&](int y, int x) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; },
-         [&](int y, int x, QRgb v) { reinterpret_cast<QRgb*>(image.scanLine(y))[x] = v; }, h);
-    pass(h, [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; },
-         [&](int x, int y, QRgb v) { reinterpret_cast<QRgb*>(image.scanLine(y))[x] = v; }, w);
+    // Horizontal pass, rows into a copy; edges repeat.
+    QImage mid(w, h, image.format());
+    if (mid.isNull())
+        throw std::bad_alloc();
+    const uchar* srcBits = image.constBits();
+    uchar* midBits = mid.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const qsizetype midStride = mid.bytesPerLine();
+    ParallelRows(h, 16, [&](int first, int last) {
+        std::vector<int> runStart(static_cast<size_t>(w));
+        for (int y = first; y < last; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(srcBits + stride * y);
+            QRgb* out = reinterpret_cast<QRgb*>(midBits + midStride * y);
+            runStart[0] = 0;
+            for (int x = 1; x < w; ++x)
+                runStart[size_t(x)] = in[x] == in[x - 1] ? runStart[size_t(x - 1)] : x;
+            for (int x = 0; x < w; ++x) {
+                const int lo = std::max(0, x - radius), hi = std::min(w - 1, x + radius);
+                if (runStart[size_t(hi)] <= lo)
+                    out[x] = in[x];
+                else
+                    out[x] = blend([&](int j) { return in[std::clamp(x + j, 0, w - 1)]; });
+            }
+        }
+    });
+    // Vertical pass, row by row back into the image; lastChange[x] is the latest row at
+    // or before the window's lower end whose pixel in column x differs from the one above.
+    uchar* dstBits = image.bits();
+    ParallelRows(h, 16, [&](int first, int last) {
+        std::vector<int> lastChange(size_t(w), std::max(0, first - radius));
+        int lead = std::max(0, first - radius);
+        auto midRow = [&](int y) { return reinterpret_cast<const QRgb*>(midBits + midStride * y); };
+        for (int y = first; y < last; ++y) {
+            const int lo = std::max(0, y - radius), hi = std::min(h - 1, y + radius);
+            while (lead < hi) {
+                ++lead;
+                const QRgb* a = midRow(lead - 1);
+                const QRgb* b = midRow(lead);
+                for (int x = 0; x < w; ++x)
+                    if (a[x] != b[x])
+                        lastChange[size_t(x)] = lead;
+            }
+            QRgb* out = reinterpret_cast<QRgb*>(dstBits + stride * y);
+            const QRgb* here = midRow(y);
+            for (int x = 0; x < w; ++x) {
+                if (lastChange[size_t(x)] <= lo)
+                    out[x] = here[x];
+                else
+                    out[x] = blend([&](int j) { return midRow(std::clamp(y + j, 0, h - 1))[x]; });
+            }
+        }
+    });
 }
 
 void AdjustLightness(QImage& image, int amount)
@@ -105,16 +198,30 @@ void AdjustSaturation(QImage& image, int position)
         return;
     ensureRgb32(image);
     const int scale = (255 + s) * 256 / 255; // in 1/256: 0 grey, 256 unchanged, 512 double
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-            const int l = (r * 77 + g * 150 + b * 29) >> 8;
-            row[x] = qRgba(clamp255(l + (r - l) * scale / 256), clamp255(l + (g - l) * scale / 256),
-                           clamp255(l + (b - l) * scale / 256), qAlpha(p));
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int w = image.width();
+    ParallelRows(image.height(), 32, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
+            QRgb before = 0, after = 0;
+            bool known = false;
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = row[x];
+                if (known && p == before) { // runs of paper and ink
+                    row[x] = after;
+                    continue;
+                }
+                const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+                const int l = (r * 77 + g * 150 + b * 29) >> 8;
+                before = p;
+                after = qRgba(clamp255(l + (r - l) * scale / 256), clamp255(l + (g - l) * scale / 256),
+                              clamp255(l + (b - l) * scale / 256), qAlpha(p));
+                known = true;
+                row[x] = after;
+            }
         }
-    }
+    });
 }
 
 void Sponge(QImage& image, int amount)
@@ -124,22 +231,32 @@ void Sponge(QImage& image, int amount)
     ensureRgb32(image);
     const QImage src = image.copy();
     const int w = image.width(), h = image.height();
-    // A fixed pseudo-random sequence: the same design always gives the same seal.
-    std::uint32_t state = 0x9E3779B9u;
-    auto next = [&state] {
-        state ^= state << 13; state ^= state >> 17; state ^= state << 5;
-        return state;
-    };
+    // A fixed pseudo-random sequence in raster order: the same design always gives the
+    // same seal, whatever the number of cores.
+    const std::uint32_t seed = 0x9E3779B9u;
     const int span = 2 * amount + 1;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t r = next();
-            const int sx = std::clamp(x + int(r % span) - amount, 0, w - 1);
-            const int sy = std::clamp(y + int((r >> 16) % span) - amount, 0, h - 1);
-            row[x] = reinterpret_cast<const QRgb*>(src.constScanLine(sy))[sx];
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const uchar* srcBits = src.constBits();
+    ParallelRows(h, 32, [&](int first, int last) {
+        std::uint32_t state = xorshiftJump(seed, std::uint64_t(first) * std::uint64_t(w));
+        // r % span by a multiplication (exact for every 32-bit r): a division per
+        // channel of randomness cost more than the rest of the loop.
+        const std::uint64_t magic = ~std::uint64_t(0) / std::uint64_t(span) + 1;
+        const auto mod = [&](std::uint32_t r) {
+            return int((static_cast<unsigned __int128>(magic * r) * std::uint64_t(span)) >> 64);
+        };
+        for (int y = first; y < last; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
+            for (int x = 0; x < w; ++x) {
+                state = xorshift(state);
+                const std::uint32_t r = state;
+                const int sx = std::clamp(x + mod(r) - amount, 0, w - 1);
+                const int sy = std::clamp(y + mod(r >> 16) - amount, 0, h - 1);
+                row[x] = reinterpret_cast<const QRgb*>(srcBits + stride * sy)[sx];
+            }
         }
-    }
+    });
 }
 
 void ApplyEffects(QImage& image, const EffectSettings& s)

@@ -1,0 +1,419 @@
+// The speed targets of saving a seal, each beside its baseline in the same run: the
+// writers against their library writing the same pixels, rotation and effects against
+// the single-thread code they replaced and a rate, the largest seal and start-up
+// against time limits.
+#include <benchmark/benchmark.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include "BenchTable.h"
+#include "../tests/raster/RotateReference.h"
+#include "../tests/seal/EffectsReference.h"
+#include "raster/BitmapOps.h"
+#include "raster/ByteSink.h"
+#include "raster/GifEncodeExact.h"
+#include "raster/ImageCodecs.h"
+#include "raster/ImageWriters.h"
+#include "raster/RasterCommon.h"
+#include "seal/Effects.h"
+#include "seal/SaveSeal.h"
+#include "seal/SealComposition.h"
+
+using namespace qzs;
+namespace qb = qzs::bench;
+
+namespace {
+
+// A seal as the program draws it: 240 mm at 500 dpi (4734 pixels square).
+const QImage& Seal240()
+{
+    static const QImage seal = [] {
+        SealComposition c;
+        c.design().setText("e_width", "240");
+        c.design().setText("e_height", "240");
+        c.design().setText("se_qxd", "500");
+        c.ApplyAllControls();
+        c.Generate();
+        return To24Bit(c.storedSeal());
+    }();
+    return seal;
+}
+
+// 40 mm at 3000 dpi: 4724 pixels square.
+const QImage& Seal4724()
+{
+    static const QImage seal = [] {
+        QImage img;
+        ResampleBitmap(Seal240(), img, 4724, 4724, clWhite);
+        return img;
+    }();
+    return seal;
+}
+
+QString TempFile(const char* name)
+{
+    static QTemporaryDir dir;
+    return dir.path() + "/" + name;
+}
+
+// Runs body once per iteration with the peak memory it adds and the pixels it handles.
+template <class Body>
+void Measure(benchmark::State& state, double pixels, Body body, const QString& file = QString())
+{
+    qb::ResetPeakRss();
+    const double start = qb::CurrentRss();
+    for (auto _ : state)
+        body();
+    state.counters["pixels"] = pixels;
+    state.counters["peak_MiB"] = (qb::PeakRss() - start) / (1024.0 * 1024.0);
+    if (!file.isEmpty())
+        state.counters["bytes"] = double(QFileInfo(file).size());
+}
+
+double Pixels(const QImage& img) { return double(img.width()) * img.height(); }
+
+// ---- PNG -----------------------------------------------------------------------------
+
+void PngWriteFn(png_structp png, png_bytep data, png_size_t len)
+{
+    std::fwrite(data, 1, len, static_cast<FILE*>(png_get_io_ptr(png)));
+}
+void PngFlushFn(png_structp) {}
+
+// libpng with its default filters and zlib level 6, rows converted one at a time.
+bool LibpngWrite(const QImage& img, const QString& file, bool alpha, int opacity)
+{
+    FILE* fp = std::fopen(QFile::encodeName(file).constData(), "wb");
+    if (!fp)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> row(size_t(img.width()) * (alpha ? 4 : 3));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(fp);
+        return false;
+    }
+    png_set_write_fn(png, fp, PngWriteFn, PngFlushFn);
+    png_set_IHDR(png, info, png_uint_32(img.width()), png_uint_32(img.height()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color_16 white{0, 255, 255, 255, 0};
+    if (!alpha)
+        png_set_tRNS(png, info, nullptr, 0, &white);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        unsigned char* d = row.data();
+        for (int x = 0; x < img.width(); ++x) {
+            QRgb v = s[x];
+            if (opacity >= 0) {
+                const int a = qAlpha(v) * opacity / 100;
+                v = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ((v & 0xFFFFFFu) | (QRgb(a) << 24));
+            }
+            *d++ = static_cast<unsigned char>(qRed(v));
+            *d++ = static_cast<unsigned char>(qGreen(v));
+            *d++ = static_cast<unsigned char>(qBlue(v));
+            if (alpha)
+                *d++ = static_cast<unsigned char>(qAlpha(v));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(fp);
+    return true;
+}
+
+void BM_Png_libpng6(benchmark::State& state)
+{
+    const QString f = TempFile("base.png");
+    Measure(state, Pixels(Seal240()), [&] { LibpngWrite(Seal240(), f, false, -1); }, f);
+}
+void BM_Png_SavePngFile(benchmark::State& state)
+{
+    const QString f = TempFile("fast.png");
+    Measure(state, Pixels(Seal240()), [&] { SavePngFile(Seal240(), f, true, clWhite); }, f);
+}
+void BM_PngOpacity_libpng6(benchmark::State& state)
+{
+    const QString f = TempFile("base75.png");
+    Measure(state, Pixels(Seal240()), [&] { LibpngWrite(Seal240(), f, true, 75); }, f);
+}
+void BM_PngOpacity_SavePngWithOpacity(benchmark::State& state)
+{
+    const QString f = TempFile("fast75.png");
+    Measure(state, Pixels(Seal240()), [&] { SavePngWithOpacity(Seal240(), f, 75); }, f);
+}
+
+// ---- GIF -----------------------------------------------------------------------------
+
+void BM_Gif_quantised(benchmark::State& state)
+{
+    const QString f = TempFile("q.gif");
+    Measure(state, Pixels(Seal240()), [&] { codec::MakeGifQuantised(Seal240(), true, clWhite).SaveToFile(f); }, f);
+}
+void BM_Gif_MakeGifPicture(benchmark::State& state)
+{
+    const QString f = TempFile("e.gif");
+    const bool exact = codec::MakeGifExact(Seal240(), true, clWhite).has_value();
+    Measure(state, Pixels(Seal240()), [&] { MakeGifPicture(Seal240(), true, clWhite).SaveToFile(f); }, f);
+    qb::Note("BM_Gif_MakeGifPicture", exact ? "exact palette" : "more than 256 colours: quantised");
+}
+
+// ---- BMP, TIFF, JPEG -----------------------------------------------------------------
+
+void BM_Bmp_plainWrite(benchmark::State& state)
+{
+    const QByteArray data = codec::EncodeBmp(Seal240());
+    const QString f = TempFile("base.bmp");
+    Measure(state, Pixels(Seal240()), [&] {
+        FILE* fp = std::fopen(QFile::encodeName(f).constData(), "wb");
+        std::fwrite(data.constData(), 1, size_t(data.size()), fp);
+        std::fclose(fp);
+    }, f);
+}
+// The same bytes through the temporary file every writer uses (renamed over the target).
+void BM_Bmp_plainWriteViaTemporary(benchmark::State& state)
+{
+    const QByteArray data = codec::EncodeBmp(Seal240());
+    const QString f = TempFile("temp.bmp");
+    Measure(state, Pixels(Seal240()), [&] {
+        WriteFileAtomicStreamed(f, "failed", [&](const codec::ByteSink& sink) {
+            return sink(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        });
+    }, f);
+}
+void BM_Bmp_SaveBmpFile(benchmark::State& state)
+{
+    const QString f = TempFile("s.bmp");
+    Measure(state, Pixels(Seal240()), [&] { SaveBmpFile(Seal240(), f); }, f);
+}
+
+void BM_Tiff_libtiff(benchmark::State& state)
+{
+    const QImage& img = Seal240();
+    std::vector<unsigned char> rgb(size_t(img.width()) * img.height() * 3);
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        unsigned char* d = rgb.data() + size_t(y) * img.width() * 3;
+        for (int x = 0; x < img.width(); ++x, d += 3) {
+            d[0] = qRed(s[x]);
+            d[1] = qGreen(s[x]);
+            d[2] = qBlue(s[x]);
+        }
+    }
+    const QString f = TempFile("base.tif");
+    Measure(state, Pixels(img), [&] {
+        TIFF* t = TIFFOpen(QFile::encodeName(f).constData(), "w");
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, 96.0);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, 96.0);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        const uint32_t rows = uint32_t(std::max(1, (1 << 20) / (img.width() * 3)));
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rows);
+        const size_t rowBytes = size_t(img.width()) * 3;
+        for (uint32_t y = 0, s = 0; y < uint32_t(img.height()); y += rows, ++s) {
+            const uint32_t n = std::min<uint32_t>(rows, uint32_t(img.height()) - y);
+            TIFFWriteEncodedStrip(t, s, rgb.data() + y * rowBytes, tmsize_t(n * rowBytes));
+        }
+        TIFFClose(t);
+    }, f);
+}
+void BM_Tiff_SaveTiffFile(benchmark::State& state)
+{
+    const QString f = TempFile("s.tif");
+    Measure(state, Pixels(Seal240()), [&] { SaveTiffFile(Seal240(), f, 96, 96); }, f);
+}
+
+void BM_Jpeg_libjpeg(benchmark::State& state)
+{
+    const QImage& img = Seal240();
+    const QString f = TempFile("base.jpg");
+    Measure(state, Pixels(img), [&] {
+        FILE* fp = std::fopen(QFile::encodeName(f).constData(), "wb");
+        jpeg_compress_struct c{};
+        jpeg_error_mgr err{};
+        c.err = jpeg_std_error(&err);
+        jpeg_create_compress(&c);
+        jpeg_stdio_dest(&c, fp);
+        c.image_width = JDIMENSION(img.width());
+        c.image_height = JDIMENSION(img.height());
+        c.input_components = 4;
+        c.in_color_space = JCS_EXT_BGRX;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 100, TRUE);
+        jpeg_start_compress(&c, TRUE);
+        while (c.next_scanline < c.image_height) {
+            JSAMPROW row = const_cast<JSAMPROW>(img.constScanLine(int(c.next_scanline)));
+            jpeg_write_scanlines(&c, &row, 1);
+        }
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        std::fclose(fp);
+    }, f);
+}
+void BM_Jpeg_SaveJpegFile(benchmark::State& state)
+{
+    const QString f = TempFile("s.jpg");
+    Measure(state, Pixels(Seal240()), [&] { SaveJpegFile(Seal240(), f, 100); }, f);
+}
+
+// ---- Rotation and effects ------------------------------------------------------------
+
+void BM_Rotate45_singleThreadBefore(benchmark::State& state)
+{
+    Measure(state, Pixels(Seal4724()), [&] {
+        const QImage out = test::ReferenceRotate(Seal4724(), true, 45);
+        benchmark::DoNotOptimize(out.constBits());
+    });
+}
+void BM_Rotate45_RotateBitmap(benchmark::State& state)
+{
+    Measure(state, Pixels(Seal4724()), [&] {
+        QImage img = Seal4724();
+        RotateBitmap(img, true, 45);
+        benchmark::DoNotOptimize(img.constBits());
+    });
+}
+
+template <class Fn>
+void Effect(benchmark::State& state, Fn fn)
+{
+    Measure(state, Pixels(Seal4724()), [&] {
+        QImage img = Seal4724().copy();
+        fn(img);
+        benchmark::DoNotOptimize(img.constBits());
+    });
+}
+void BM_Blur10_before(benchmark::State& s) { Effect(s, [](QImage& i) { test::reference::ReferenceGaussianBlur(i, 10); }); }
+void BM_Blur10(benchmark::State& s) { Effect(s, [](QImage& i) { GaussianBlur(i, 10); }); }
+void BM_Lightness30_before(benchmark::State& s) { Effect(s, [](QImage& i) { test::reference::ReferenceAdjustLightness(i, 30); }); }
+void BM_Lightness30(benchmark::State& s) { Effect(s, [](QImage& i) { AdjustLightness(i, 30); }); }
+void BM_Contrast50(benchmark::State& s) { Effect(s, [](QImage& i) { AdjustContrast(i, 50); }); }
+void BM_Saturation100_before(benchmark::State& s) { Effect(s, [](QImage& i) { test::reference::ReferenceAdjustSaturation(i, 100); }); }
+void BM_Saturation100(benchmark::State& s) { Effect(s, [](QImage& i) { AdjustSaturation(i, 100); }); }
+void BM_Sponge5_before(benchmark::State& s) { Effect(s, [](QImage& i) { test::reference::ReferenceSponge(i, 5); }); }
+void BM_Sponge5(benchmark::State& s) { Effect(s, [](QImage& i) { Sponge(i, 5); }); }
+
+// ---- The largest seal, start-up ------------------------------------------------------
+
+void BM_LargestSeal17727_GenerateAndSavePng(benchmark::State& state)
+{
+    const QString file = TempFile("largest.png");
+    constexpr double kSide = 17727;
+    double full = 0;
+    Measure(state, kSide * kSide, [&] {
+        SealComposition c;
+        c.design().setText("e_width", "900");
+        c.design().setText("e_height", "900");
+        c.design().setText("se_qxd", "500");
+        c.ApplyAllControls();
+        c.Generate();
+        SealOutputOptions o;
+        o.dpi = 500;
+        SaveSealImage(c.storedSeal(), file, o, [](const QString&) { return true; });
+    }, file);
+    full = qb::PeakRss() / (kSide * kSide * 4);
+    char note[96];
+    std::snprintf(note, sizeof note, "process peak %.2f full images (want <= 2.03)", full);
+    qb::Note("BM_LargestSeal17727_GenerateAndSavePng", note);
+}
+
+void RunCli(benchmark::State& state, const QStringList& args)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.remove("QT_QPA_PLATFORM");
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QZS_CLI), args);
+        if (!p.waitForFinished(20000) || p.exitCode() != 0) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+    }
+}
+void BM_Cli_RenderDefault(benchmark::State& state)
+{
+    RunCli(state, {"render", "-o", TempFile("default.png")});
+}
+void BM_Cli_Info(benchmark::State& state)
+{
+    const QString png = TempFile("info.png");
+    SavePngFile(NewWhiteBitmap(100, 100), png, false, clWhite);
+    RunCli(state, {"info", png});
+}
+
+const bool kGoals = [] {
+    qb::Compare("BM_Png_SavePngFile", "BM_Png_libpng6", 4);
+    qb::Compare("BM_PngOpacity_SavePngWithOpacity", "BM_PngOpacity_libpng6", 4);
+    qb::Compare("BM_Gif_MakeGifPicture", "BM_Gif_quantised", 3);
+    qb::Compare("BM_Bmp_SaveBmpFile", "BM_Bmp_plainWrite", 1 / 1.2);
+    qb::Compare("BM_Bmp_plainWriteViaTemporary", "BM_Bmp_plainWrite", 0);
+    qb::Compare("BM_Tiff_SaveTiffFile", "BM_Tiff_libtiff", 1 / 1.2);
+    qb::Compare("BM_Jpeg_SaveJpegFile", "BM_Jpeg_libjpeg", 1 / 1.2);
+    qb::Compare("BM_Rotate45_RotateBitmap", "BM_Rotate45_singleThreadBefore", 0);
+    qb::TargetRate("BM_Rotate45_RotateBitmap", 100);
+    for (const char* e : {"BM_Blur10", "BM_Lightness30", "BM_Contrast50", "BM_Saturation100", "BM_Sponge5"})
+        qb::TargetRate(e, 100);
+    qb::Compare("BM_Blur10", "BM_Blur10_before", 0);
+    qb::Compare("BM_Lightness30", "BM_Lightness30_before", 0);
+    qb::Compare("BM_Saturation100", "BM_Saturation100_before", 0);
+    qb::Compare("BM_Sponge5", "BM_Sponge5_before", 0);
+    qb::TargetSeconds("BM_LargestSeal17727_GenerateAndSavePng", 5);
+    qb::TargetSeconds("BM_Cli_RenderDefault", 0.020);
+    qb::TargetSeconds("BM_Cli_Info", 0.020);
+    return true;
+}();
+
+} // namespace
+
+#define ONCE(b, n) BENCHMARK(b)->Iterations(1)->Repetitions(n)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+ONCE(BM_Png_libpng6, 3);
+ONCE(BM_Png_SavePngFile, 5);
+ONCE(BM_PngOpacity_libpng6, 3);
+ONCE(BM_PngOpacity_SavePngWithOpacity, 5);
+ONCE(BM_Gif_quantised, 3);
+ONCE(BM_Gif_MakeGifPicture, 5);
+ONCE(BM_Bmp_plainWrite, 5);
+ONCE(BM_Bmp_plainWriteViaTemporary, 5);
+ONCE(BM_Bmp_SaveBmpFile, 5);
+ONCE(BM_Tiff_libtiff, 3);
+ONCE(BM_Tiff_SaveTiffFile, 3);
+ONCE(BM_Jpeg_libjpeg, 3);
+ONCE(BM_Jpeg_SaveJpegFile, 3);
+ONCE(BM_Rotate45_singleThreadBefore, 3);
+ONCE(BM_Rotate45_RotateBitmap, 5);
+ONCE(BM_Blur10_before, 1);
+ONCE(BM_Blur10, 5);
+ONCE(BM_Lightness30_before, 3);
+ONCE(BM_Lightness30, 5);
+ONCE(BM_Contrast50, 5);
+ONCE(BM_Saturation100_before, 3);
+ONCE(BM_Saturation100, 5);
+ONCE(BM_Sponge5_before, 3);
+ONCE(BM_Sponge5, 5);
+BENCHMARK(BM_LargestSeal17727_GenerateAndSavePng)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cli_RenderDefault)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cli_Info)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
