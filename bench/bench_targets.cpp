@@ -336,7 +336,7 @@ void BM_LargestSeal17727_GenerateAndSavePng(benchmark::State& state)
     qb::Note("BM_LargestSeal17727_GenerateAndSavePng", note);
 }
 
-void RunCli(benchmark::State& state, const QStringList& args)
+void RunProgram(benchmark::State& state, const QString& program, const QStringList& args)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -347,12 +347,44 @@ void RunCli(benchmark::State& state, const QStringList& args)
     for (auto _ : state) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QZS_CLI), args);
-        if (!p.waitForFinished(20000) || p.exitCode() != 0) {
+        p.start(program, args);
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
             state.SkipWithError("the command failed");
             return;
         }
     }
+}
+
+// 1000 rows of the default seal, each with its own arc text.
+QStringList BatchArgs(const char* outDir)
+{
+    const QString store = TempFile("batch-store.ini");
+    const QString csv = TempFile("batch-rows.csv");
+    if (!QFileInfo::exists(csv)) {
+        QFile s(store);
+        if (s.open(QIODevice::WriteOnly))
+            s.write("[1]\nname=batch\n");
+        QFile c(csv);
+        if (c.open(QIODevice::WriteOnly)) {
+            c.write("文件名,arc_1\n");
+            for (int i = 0; i < 1000; ++i)
+                c.write(QStringLiteral("s%1,第%1号测试有限公司\n").arg(i).toUtf8());
+        }
+    }
+    return {"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", TempFile(outDir)};
+}
+void BM_Batch1000_oneCore(benchmark::State& state)
+{
+    RunProgram(state, "taskset", QStringList{"-c", "0", QStringLiteral(QZS_CLI)} + BatchArgs("batch-one"));
+}
+void BM_Batch1000_everyCore(benchmark::State& state)
+{
+    RunProgram(state, QStringLiteral(QZS_CLI), BatchArgs("batch-all"));
+}
+
+void RunCli(benchmark::State& state, const QStringList& args)
+{
+    RunProgram(state, QStringLiteral(QZS_CLI), args);
 }
 void BM_Cli_RenderDefault(benchmark::State& state)
 {
@@ -384,6 +416,8 @@ const bool kGoals = [] {
     qb::TargetSeconds("BM_LargestSeal17727_GenerateAndSavePng", 5);
     qb::TargetSeconds("BM_Cli_RenderDefault", 0.020);
     qb::TargetSeconds("BM_Cli_Info", 0.020);
+    // every core in at most 0.6 times the time of one
+    qb::Compare("BM_Batch1000_everyCore", "BM_Batch1000_oneCore", 1 / 0.6);
     return true;
 }();
 
@@ -417,3 +451,5 @@ ONCE(BM_Sponge5, 5);
 BENCHMARK(BM_LargestSeal17727_GenerateAndSavePng)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_RenderDefault)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_Info)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch1000_oneCore)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch1000_everyCore)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
