@@ -133,6 +133,9 @@ Frame DecodePng(const QByteArray& data)
     const ImageParams p = ParamsFromInfo(r.png(), r.info());
     if (!ImageSizeAllowed(p.width, p.height))
         throw Failure("image too large");
+    // Deflate packs at most 1032 bytes into one, a byte holds up to 8 pixels.
+    if (!PixelsPlausible(p.width, p.height, data.size(), 1032 * 8))
+        throw Failure("file too small for the size it states");
     Frame f;
     f.image = QImage(p.width, p.height, QImage::Format_ARGB32);
     if (f.image.isNull())

@@ -48,7 +48,7 @@ using RowFiller = void (*)(const void* ctx, int y, unsigned char* row);
 
 // The setjmp frame holds no C++ objects: libpng's errors jump straight back here.
 bool WriteRows(png_structp png, png_infop info, QByteArray* out, int width, int height, int colorType,
-               const png_color_16* trns, RowFiller fill, const void* ctx, unsigned char* row)
+               const png_color_16* trns, int dpi, RowFiller fill, const void* ctx, unsigned char* row)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -57,6 +57,8 @@ bool WriteRows(png_structp png, png_infop info, QByteArray* out, int width, int 
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (trns)
         png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(trns));
+    if (dpi > 0)
+        png_set_pHYs(png, info, png_uint_32(DpiToPpm(dpi)), png_uint_32(DpiToPpm(dpi)), PNG_RESOLUTION_METER);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
@@ -94,7 +96,7 @@ void FillRow(const void* ctx, int y, unsigned char* d)
 }
 
 // Rows are converted one at a time, so a seal of any size needs no second full copy.
-QByteArray Encode(const QImage& image, bool alpha, const png_color_16* trns, int opacity = -1)
+QByteArray Encode(const QImage& image, bool alpha, const png_color_16* trns, int opacity = -1, int dpi = 0)
 {
     if (image.isNull())
         throw Failure("empty image");
@@ -103,7 +105,7 @@ QByteArray Encode(const QImage& image, bool alpha, const png_color_16* trns, int
     PngWriteHandle h;
     QByteArray out;
     if (!WriteRows(h.png(), h.info(), &out, image.width(), image.height(),
-                   alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, trns, FillRow, &src, row.data()))
+                   alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, trns, dpi, FillRow, &src, row.data()))
         throw Failure("PNG encoding failed");
     return out;
 }
@@ -123,14 +125,14 @@ quint32 GetBE32(const unsigned char* p)
 
 } // namespace
 
-QByteArray EncodePng(const QImage& image, bool transparent, TColor key)
+QByteArray EncodePng(const QImage& image, bool transparent, TColor key, int dpi)
 {
     const QImage rgb = To24Bit(image);
     png_color_16 trns{};
     trns.red = static_cast<png_uint_16>(key & 0xFF);
     trns.green = static_cast<png_uint_16>((key >> 8) & 0xFF);
     trns.blue = static_cast<png_uint_16>((key >> 16) & 0xFF);
-    return Encode(rgb, false, transparent ? &trns : nullptr);
+    return Encode(rgb, false, transparent ? &trns : nullptr, -1, dpi);
 }
 
 QByteArray EncodePngRgba(const QImage& image)
@@ -138,12 +140,12 @@ QByteArray EncodePngRgba(const QImage& image)
     return Encode(To32Bit(image), true, nullptr);
 }
 
-QByteArray EncodePngWithOpacity(const QImage& image, int opacity)
+QByteArray EncodePngWithOpacity(const QImage& image, int opacity, int dpi)
 {
     const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
         ? image
         : To32Bit(image);
-    return Encode(src, true, nullptr, std::clamp(opacity, 0, 100));
+    return Encode(src, true, nullptr, std::clamp(opacity, 0, 100), dpi);
 }
 
 QByteArray SetPngDpi(const QByteArray& png, int dpi)

@@ -16,7 +16,7 @@ constexpr int kMaxPages = 10000;
 int CountPages(TIFF* tif)
 {
     int n = 1;
-    while (n <= kMaxPages && TIFFReadDirectory(tif))
+    while (n < kMaxPages && TIFFReadDirectory(tif))
         ++n;
     return n;
 }
