@@ -39,6 +39,9 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
     const int rotation = d.value("se_bmp_xz");
     if (rotation != 0) {
         RotateBitmapTo(img2.picture, working, true, rotation);
+        // A picture of a pixel or two turns into nothing: it stays as it is.
+        if (working.isNull())
+            working = img2.picture;
         img2.picture = working;
     }
 
