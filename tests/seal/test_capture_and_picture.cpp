@@ -5,6 +5,7 @@
 #include "raster/ImageWriters.h"
 #include "seal/SealComposition.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <functional>
@@ -119,4 +120,23 @@ TEST(Generation, SizeBelowOnePixelIsAWrongSizeNotALackOfMemory)
         EXPECT_TRUE(e.message().startsWith("图章尺寸无效!")) << e.message().toStdString();
     }
     EXPECT_FALSE(c.busy);
+}
+
+TEST(ExternalPicture, NoImageLibraryAllocationLimitBelowTheProgramsOwn)
+{
+    // Qt's image readers stop at a global allocation limit (128 MiB, a 5800 x 5800
+    // picture); lowered to 1 MiB here, a 700 x 700 picture stands for the large ones.
+    QTemporaryDir dir;
+    const QString file = BlackPicture(dir, 700);
+    const int before = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    SealComposition c;
+    ClearDesign(c);
+    c.design().setChecked("chk_bmp", true);
+    c.design().setText("btn_bmp", file);
+    c.design().setText("se_bmp_bl", "100");
+    EXPECT_NO_THROW(c.Generate());
+    QImageReader::setAllocationLimit(before);
+    EXPECT_EQ(c.picture().picture.size(), QSize(700, 700));
+    EXPECT_LT(qGray(c.storedSeal().pixel(80, 80)), 60); // the panel is all picture
 }
