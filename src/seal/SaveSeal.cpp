@@ -19,7 +19,7 @@ const QString kSaveFailed = QStringLiteral("图像保存失败!");
 
 // Encoded in memory with the resolution already in place, then written once through
 // a temporary file that replaces the target when complete.
-void WriteSealFile(const QImage& image, const QString& fileName, const QString& ext, const SealOutputOptions& o)
+void WriteSealFile(QImage image, const QString& fileName, const QString& ext, const SealOutputOptions& o)
 {
     if (ext == "tif") {
         SaveTiffFile(image, fileName, float(o.dpi), float(o.dpi));
@@ -45,6 +45,7 @@ void WriteSealFile(const QImage& image, const QString& fileName, const QString& 
     } catch (const QzError&) {
         throw QzError(kSaveFailed + fileName);
     }
+    image = QImage(); // the largest seal is held once as pixels and once encoded, not twice
     WriteFileAtomic(fileName, data, kSaveFailed);
 }
 
@@ -75,10 +76,10 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
     // A target that cannot be replaced is refused before any work is done.
     ResolveSaveTarget(fileName, kSaveFailed);
     try {
-        const QImage image = PrepareSealImage(stored, o);
+        QImage image = PrepareSealImage(stored, o);
         if (image.isNull())
             throw std::bad_alloc();
-        WriteSealFile(image, fileName, ext, o);
+        WriteSealFile(std::move(image), fileName, ext, o);
     } catch (const std::bad_alloc&) {
         throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n内存不足"));
     }
