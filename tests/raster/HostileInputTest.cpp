@@ -2,6 +2,7 @@
 // chunks, endless page chains. Each is refused with the program's message before
 // anything large is allocated; honest pictures of the same sizes still load.
 #include <cstring>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 #include <QDir>
@@ -192,4 +193,20 @@ TEST(HostileInput, PageCountStopsAtTenThousand)
     EXPECT_EQ(CountImagesInFile(file), 10000);
     WriteAll(file, TiffChain(3));
     EXPECT_EQ(CountImagesInFile(file), 3);
+}
+
+TEST(HostileInput, UnreadableFileSaysWhyNotThatItIsNoPicture)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("locked.png");
+    SavePngFile(SealImage(16), file, false, clWhite);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    try {
+        CountImagesInFile(file);
+        ADD_FAILURE() << "read an unreadable file";
+    } catch (const QzError& e) {
+        EXPECT_EQ(e.message(), "图像信息获取失败!" + file + "\r\nPermission denied");
+    }
 }
