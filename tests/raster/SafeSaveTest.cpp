@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -61,40 +63,46 @@ bool HoldsPicture(const QString& path)
 
 TEST(SafeSave, RefusesEverythingButARegularFileAndKeepsIt)
 {
+    // Everything lives in the test's folder: the system's own /dev/null is never a target.
     QTemporaryDir dir;
     const QString fifo = Path(dir, "pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const QString folder = Path(dir, "folder.png");
     ASSERT_TRUE(QDir().mkdir(folder));
-    // A link to a device is followed to the device, which is refused; the link stays.
-    const QString toDevice = Path(dir, "null.png");
-    ASSERT_TRUE(QFile::link("/dev/null", toDevice));
+    // A link to a pipe is followed to the pipe, which is refused; the link stays.
+    const QString toPipe = Path(dir, "link.png");
+    ASSERT_TRUE(QFile::link("pipe.png", toPipe));
+    // A device like /dev/null, where we may make one (root).
+    const QString device = Path(dir, "null.png");
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 
-    struct Case {
-        QString path;
-        QString reason;
-    } cases[] = {
-        {fifo, QStringLiteral("不是普通文件,不能替换")},
-        {toDevice, QStringLiteral("不是普通文件,不能替换")},
-        {folder, SystemReason(EISDIR)},
-    };
-    for (const Case& c : cases) {
+    const QString notRegular = QStringLiteral("不是普通文件,不能替换");
+    std::vector<std::pair<QString, QString>> cases = {
+        {fifo, notRegular}, {toPipe, notRegular}, {folder, SystemReason(EISDIR)}};
+    if (haveDevice)
+        cases.emplace_back(device, notRegular);
+    for (const auto& [path, reason] : cases) {
         try {
-            SavePngFile(SealImage(16), c.path, true, clWhite);
-            ADD_FAILURE() << "saved over " << c.path.toStdString();
+            SavePngFile(SealImage(16), path, true, clWhite);
+            ADD_FAILURE() << "saved over " << path.toStdString();
         } catch (const QzError& e) {
-            EXPECT_EQ(e.message(), "图像保存失败!" + c.path + "\r\n" + c.reason);
+            EXPECT_EQ(e.message(), "图像保存失败!" + path + "\r\n" + reason);
         }
     }
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(IsLink(toDevice));
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(IsLink(toPipe));
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
     // Nothing was left beside them.
-    EXPECT_EQ(FilesIn(dir.path()), QStringList({"null.png", "pipe.png"}));
+    QStringList expected{"link.png", "pipe.png"};
+    if (haveDevice)
+        expected.insert(1, "null.png");
+    EXPECT_EQ(FilesIn(dir.path()), expected);
 }
 
 TEST(SafeSave, LinksAreFollowedAndKept)
