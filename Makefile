@@ -50,7 +50,7 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQZS_BUILD_FUZZ=ON -DQZS_BUILD_TESTS=OFF -DQZS_BUILD_APP=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@echo "Fuzz targets are in build-fuzz/fuzz/; run one with e.g. build-fuzz/fuzz/fuzz_ini -max_total_time=60"
+	@echo "Fuzz targets are in build-fuzz/fuzz/; fuzz/run_fuzz.sh 10 runs each for 10 minutes, or one with e.g. build-fuzz/fuzz/fuzz_ini -max_total_time=60"
 
 clean:
 	@rm -rf $(BUILD) build-bench build-fuzz

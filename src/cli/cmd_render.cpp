@@ -4,6 +4,8 @@
 #include "formats/FormatSlots.h"
 #include "seal/SealComposition.h"
 
+#include <new>
+
 using namespace qzs;
 
 static QString slotSection(const ArgReader& a)
@@ -33,7 +35,12 @@ int cmdRender(const QStringList& args)
         SetUpDesign(c, a.value("--settings"), a.value("--store"), slot, changes);
         if (a.has("--settings"))
             o.cropSetting = ReadAppSettings(a.value("--settings")).cut;
-        RenderSealFile(c, a.value("-o", "seal.png"), o);
+        try {
+            RenderSealFile(c, a.value("-o", "seal.png"), o);
+        } catch (const std::bad_alloc&) {
+            // The save names its own file; what is left is the generation.
+            throw QzError("内存不足,图章不能生成!");
+        }
         return 0;
     });
 }

@@ -1,18 +1,13 @@
 #include "formats/SafeFile.h"
 
+#include "elements/QzTypes.h"
+#include "raster/RasterCommon.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <limits>
-#include <string>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,103 +15,33 @@ namespace qzs {
 
 namespace {
 
-QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-// Our temporary names carry the writer's process id, so a later write can tell the
-// leftovers of a killed run from a write still going on.
-const QRegularExpression& temporaryName()
+// The system's reason as the save code phrases it: what follows the file name.
+QString reasonOf(const QzError& e)
 {
-    static const QRegularExpression re(QStringLiteral("^\\.qzs(\\d+)-[A-Za-z0-9]{6}$"));
-    return re;
+    const qsizetype at = e.message().indexOf(QStringLiteral("\r\n"));
+    return at < 0 ? e.message() : e.message().mid(at + 2);
 }
 
-mode_t currentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
+using Writer = std::function<void(AtomicFile& out)>;
 
-bool writeAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min<qint64>(size, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-using Writer = std::function<bool(int fd, QString& reason)>;
-
+// The store and the settings go through the same temporary-file replacement as every
+// image save; only a target that is no regular file is told apart, for its own message.
 ReplaceResult replaceWith(const QString& target, const Writer& write)
 {
-    const QString finalPath = FollowLinks(target);
-    const QByteArray finalName = QFile::encodeName(finalPath);
     struct stat st {};
-    bool existed = false;
-    mode_t mode = 0;
-    if (::stat(finalName.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return {ReplaceResult::NotRegular, QStringLiteral("不是普通文件")};
-        existed = true;
-        mode = st.st_mode & 07777;
+    if (::stat(QFile::encodeName(FollowLinks(target)).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {ReplaceResult::NotRegular, QStringLiteral("不是普通文件")};
+    bool writing = true;
+    try {
+        AtomicFile out(target, QString());
+        write(out);
+        writing = false;
+        out.commit();
+    } catch (const QzError& e) {
+        return {writing ? ReplaceResult::WriteFailed : ReplaceResult::RenameFailed, reasonOf(e)};
+    } catch (const std::bad_alloc&) {
+        return {ReplaceResult::WriteFailed, QStringLiteral("内存不足")};
     }
-    const QString folder = QFileInfo(finalPath).absolutePath();
-    RemoveStaleTemporaries(folder);
-
-    QByteArray temp = QFile::encodeName(folder) + "/.qzs" + QByteArray::number(::getpid()) + "-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return {ReplaceResult::WriteFailed, systemReason(errno)};
-    bool renamed = false;
-    const auto cleanup = [&] {
-        if (fd >= 0)
-            ::close(fd);
-        if (!renamed)
-            ::unlink(temp.constData());
-    };
-
-    QString reason;
-    if (!write(fd, reason)) {
-        if (reason.isEmpty())
-            reason = systemReason(errno);
-        cleanup();
-        return {ReplaceResult::WriteFailed, reason};
-    }
-    // mkstemp makes 0600; a replaced file keeps its bits, a new one gets what the umask allows.
-    ::fchmod(fd, existed ? mode : (0666 & ~currentUmask()));
-    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-        (void)!::fchown(fd, st.st_uid, st.st_gid); // keeps its owner where we may
-
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        const int err = errno;
-        cleanup();
-        return {ReplaceResult::WriteFailed, systemReason(err)};
-    }
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) {
-        const int err = errno;
-        cleanup();
-        return {ReplaceResult::WriteFailed, systemReason(err)};
-    }
-    if (::rename(temp.constData(), finalName.constData()) != 0) {
-        const int err = errno;
-        cleanup();
-        return {ReplaceResult::RenameFailed, systemReason(err)};
-    }
-    renamed = true;
     return {};
 }
 
@@ -161,47 +86,25 @@ bool SameFile(const QString& a, const QString& b)
 
 ReplaceResult ReplaceFile(const QString& target, const QByteArray& bytes)
 {
-    return replaceWith(target, [&](int fd, QString&) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    return replaceWith(target, [&](AtomicFile& out) { out.write(bytes.constData(), bytes.size()); });
 }
 
 ReplaceResult ReplaceFileWithCopy(const QString& target, const QString& source)
 {
-    return replaceWith(target, [&](int fd, QString& reason) {
+    return replaceWith(target, [&](AtomicFile& out) {
         QFile in(source);
-        if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) {
-            reason = in.errorString();
-            return false;
-        }
+        if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+            throw QzError(source + QStringLiteral("\r\n") + in.errorString());
         for (;;) {
             const QByteArray chunk = in.read(1 << 20);
             if (chunk.isEmpty()) {
-                if (in.error() != QFileDevice::NoError) {
-                    reason = in.errorString();
-                    return false;
-                }
-                return true;
+                if (in.error() != QFileDevice::NoError)
+                    throw QzError(source + QStringLiteral("\r\n") + in.errorString());
+                return;
             }
-            if (!writeAll(fd, chunk.constData(), chunk.size()))
-                return false;
+            out.write(chunk.constData(), chunk.size());
         }
     });
-}
-
-void RemoveStaleTemporaries(const QString& folder)
-{
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral(".qzs*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const auto m = temporaryName().match(name);
-        if (!m.hasMatch())
-            continue;
-        bool ok = false;
-        const qint64 pid = m.captured(1).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max())
-            continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            QFile::remove(dir.filePath(name));
-    }
 }
 
 } // namespace qzs

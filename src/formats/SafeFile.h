@@ -1,7 +1,7 @@
 #pragma once
-// Whole-file replacement for the format store, the settings file and their copies: the
-// new content goes to a temporary file in the target's folder and is renamed over the
-// target only when complete, so a failed or killed write leaves the old file as it was.
+// Whole-file replacement for the format store, the settings file and their copies, on the
+// same temporary-file replacement as every image save (raster/SafeSave.h): a failed or
+// killed write leaves the old file as it was.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -28,8 +28,5 @@ struct ReplaceResult {
 ReplaceResult ReplaceFile(const QString& target, const QByteArray& bytes);
 // The same with the content copied from `source` (read in pieces).
 ReplaceResult ReplaceFileWithCopy(const QString& target, const QString& source);
-
-// Temporary files of a killed write in `folder` (their writer no longer runs) are removed.
-void RemoveStaleTemporaries(const QString& folder);
 
 } // namespace qzs

@@ -570,20 +570,11 @@ void BinarizeBitmap(QImage& bitmap, int threshold)
 
 void FlattenThroughPng(QImage& bitmap, TColor keyColor)
 {
-    const QImage copy = To24Bit(bitmap);
-    if (copy.isNull()) {
-        bitmap = QImage();
-        return;
-    }
-    const QByteArray png = codec::EncodePng(copy, true, keyColor);
-    const QImage decoded = codec::DecodePng(png).image;
-    QImage out(decoded.size(), QImage::Format_RGB32);
-    out.fill(TColorToRgb(keyColor));
-    {
-        QPainter p(&out);
-        p.drawImage(QPoint(0, 0), decoded);
-    }
-    bitmap = out;
+    // An RGB PNG is lossless and its tRNS key only marks keyColor pixels transparent,
+    // which the key-coloured background then shows as keyColor again: the round trip
+    // gives back the 24-bit pixels, so the file step itself is left out.
+    Q_UNUSED(keyColor);
+    bitmap = To24Bit(bitmap);
 }
 
 void DrawGraphicToBitmap(const QImage& graphic, QImage& bitmap)

@@ -138,6 +138,11 @@ bool WriteBmp(const QImage& image, int pelsPerMeter, const ByteSink& sink)
     return true;
 }
 
+int BmpPelsPerMeter(int dpi)
+{
+    return int(RoundEven(dpi * 39.370079));
+}
+
 QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
 {
     if (bmp.size() < 18 || bmp[0] != 'B' || bmp[1] != 'M')
@@ -146,10 +151,10 @@ QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
     const quint32 headerSize = quint32(d[14]) | (quint32(d[15]) << 8) | (quint32(d[16]) << 16) | (quint32(d[17]) << 24);
     if (headerSize < 40 || bmp.size() < 14 + 40) {
         // The old OS/2 header has no resolution: written anew with a full header.
-        return EncodeBmp(DecodeBmp(bmp).image, int(RoundEven(dpi * 39.370079)));
+        return EncodeBmp(DecodeBmp(bmp).image, BmpPelsPerMeter(dpi));
     }
     QByteArray out = bmp;
-    const quint32 ppm = quint32(RoundEven(dpi * 39.370079));
+    const quint32 ppm = quint32(BmpPelsPerMeter(dpi));
     Put32(out, 38, ppm);
     Put32(out, 42, ppm);
     return out;

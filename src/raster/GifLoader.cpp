@@ -177,6 +177,10 @@ Frame DecodeGif(const QByteArray& data, int frame)
                 screen = {desc.Left + desc.Width, desc.Top + desc.Height};
             if (!ImageSizeAllowed(screen.width, screen.height))
                 throw Failure("image too large");
+            // An LZW code stands for at most 4096 pixels, and codes of strings that
+            // long are 12 bits wide.
+            if (!PixelsPlausible(screen.width, screen.height, qint64(data.size()), 4096 * 8 / 12))
+                throw Failure("file too small for the size it states");
             canvas = QImage(screen.width, screen.height, QImage::Format_ARGB32);
             if (canvas.isNull())
                 throw Failure("out of memory");

@@ -61,13 +61,15 @@ Frame DecodeBmp(const QByteArray& data);
 ImageParams ProbeIco(const QByteArray& data, int frame);
 Frame DecodeIco(const QByteArray& data, int frame);
 
+// Encoders take an optional resolution (dpi > 0) that goes into the file as it is
+// written, so a save needs no second pass over the file to stamp it.
 // RGB PNG (colour type 2) of a 24-bit image, with the key colour in tRNS if asked.
-QByteArray EncodePng(const QImage& image, bool transparent, TColor key);
+QByteArray EncodePng(const QImage& image, bool transparent, TColor key, int dpi = 0);
 // RGBA PNG (colour type 6) of a straight ARGB32 image.
 QByteArray EncodePngRgba(const QImage& image);
-QByteArray EncodePngWithOpacity(const QImage& image, int opacity);
+QByteArray EncodePngWithOpacity(const QImage& image, int opacity, int dpi = 0);
 // 24-bit colour JFIF.
-QByteArray EncodeJpeg(const QImage& image, int quality);
+QByteArray EncodeJpeg(const QImage& image, int quality, int dpi = 0);
 // BITMAPINFOHEADER, bottom-up, 32-bit for a 32-bit image, else 24-bit.
 QByteArray EncodeBmp(const QImage& image, int pelsPerMeter = 0);
 
@@ -76,6 +78,8 @@ QByteArray SetPngDpi(const QByteArray& png, int dpi);
 QByteArray SetJpegDpi(const QByteArray& jpeg, int dpi);
 QByteArray SetBmpDpi(const QByteArray& bmp, int dpi);
 
+// The BMP header's pels per metre for a resolution.
+int BmpPelsPerMeter(int dpi);
 // Dots per inch from pixels per metre, and back.
 int PpmToDpi(double ppm);
 int DpiToPpm(int dpi);

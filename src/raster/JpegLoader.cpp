@@ -113,6 +113,10 @@ Frame DecodeJpeg(const QByteArray& data)
     const int h = int(d.cinfo.image_height);
     if (!ImageSizeAllowed(w, h))
         throw Failure("image too large");
+    // Huffman coding spends at least one bit on each 8 x 8 block; arithmetic coding
+    // can do far better on a flat picture.
+    if (!PixelsPlausible(w, h, data.size(), d.cinfo.arith_code ? 64 * 8 * 8 : 64 * 8))
+        throw Failure("file too small for the size it states");
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     Frame f;
     f.image = QImage(w, h, QImage::Format_ARGB32);

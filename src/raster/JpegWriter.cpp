@@ -43,7 +43,7 @@ struct Compressor {
     }
 };
 
-bool Compress(Compressor* c, const QImage* image, int quality)
+bool Compress(Compressor* c, const QImage* image, int quality, int dpi)
 {
     if (setjmp(c->err.jump))
         return false;
@@ -55,6 +55,11 @@ bool Compress(Compressor* c, const QImage* image, int quality)
     c->cinfo.in_color_space = JCS_EXT_BGRX; // QImage RGB32 byte order
     jpeg_set_defaults(&c->cinfo);
     jpeg_set_quality(&c->cinfo, quality, TRUE);
+    if (dpi > 0) {
+        c->cinfo.density_unit = 1; // dots per inch
+        c->cinfo.X_density = UINT16(std::clamp(dpi, 1, 65535));
+        c->cinfo.Y_density = c->cinfo.X_density;
+    }
     jpeg_start_compress(&c->cinfo, TRUE);
     while (c->cinfo.next_scanline < c->cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image->constScanLine(int(c->cinfo.next_scanline)));
@@ -76,7 +81,7 @@ void InstallJpegErrorHandler(jpeg_common_struct* cinfo, JpegError* err)
     err->hitEof = false;
 }
 
-QByteArray EncodeJpeg(const QImage& image, int quality)
+QByteArray EncodeJpeg(const QImage& image, int quality, int dpi)
 {
     // ARGB32 is compressed in place as BGRX, its alpha ignored like the 24-bit copy's.
     const QImage rgb = image.format() == QImage::Format_ARGB32 ? image : To24Bit(image);
@@ -84,7 +89,7 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
         throw Failure("image size not allowed in JPEG");
     Compressor c;
     InstallJpegErrorHandler(reinterpret_cast<jpeg_common_struct*>(&c.cinfo), &c.err);
-    if (!Compress(&c, &rgb, std::clamp(quality, 1, 100)))
+    if (!Compress(&c, &rgb, std::clamp(quality, 1, 100), dpi))
         throw Failure(c.err.message);
     return QByteArray(reinterpret_cast<const char*>(c.buffer), qsizetype(c.size));
 }

@@ -1,6 +1,8 @@
 #include "raster/PictureLoad.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <new>
 #include <QPainter>
 
 #include "raster/BitmapOps.h"
@@ -15,14 +17,27 @@ QByteArray ReadPicture(const QString& fileName, const QString& failMessage)
     return ReadWholeFile(fileName, failMessage);
 }
 
-QImage OverWhite(const QImage& image)
+// The decoded picture over white, in its own pixels: a large picture is not held twice.
+QImage OverWhite(QImage image)
 {
-    QImage out = NewWhiteBitmap(image.width(), image.height());
-    if (!out.isNull()) {
-        QPainter p(&out);
-        p.drawImage(QPoint(0, 0), image);
+    if (image.isNull())
+        return image;
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb v = row[x];
+            const int a = qAlpha(v);
+            if (a == 255)
+                continue;
+            // Source over white, rounded as the painter rounds.
+            const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            row[x] = qRgb(over(qRed(v)), over(qGreen(v)), over(qBlue(v)));
+        }
     }
-    return out;
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
 }
 
 } // namespace
@@ -70,10 +85,12 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
     codec::Frame frame;
     try {
         frame = codec::Decode(data, frameIndex);
-    } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+    } catch (const codec::Failure& e) {
+        throw QzError(QStringLiteral("图像加载失败!") + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc&) {
+        throw QzError(QStringLiteral("图像加载失败!") + fileName + QStringLiteral("\r\n内存不足"));
     }
-    QImage canvas = OverWhite(frame.image);
+    QImage canvas = OverWhite(std::move(frame.image));
     bitmap = mono ? canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : canvas;
     double dpi = frame.dpiX > 0 ? frame.dpiX : frame.dpiY;
     if (dpi <= 0)
@@ -92,7 +109,7 @@ void LoadPictureGdiplus(const QString& fileName, QImage& bitmap)
 {
     const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
     try {
-        bitmap = OverWhite(codec::Decode(data, 0).image);
+        bitmap = OverWhite(std::move(codec::Decode(data, 0).image));
     } catch (const codec::Failure&) {
         throw QzError(QStringLiteral("图像加载失败!") + fileName);
     }
@@ -146,6 +163,11 @@ int CountImagesInFile(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         throw QzError(QStringLiteral("文件不存在!") + fileName);
+    // A file we may not read is not an invalid picture: say why it cannot be read.
+    QFile probe(fileName);
+    if (!probe.open(QIODevice::ReadOnly))
+        throw QzError(QStringLiteral("图像信息获取失败!") + fileName + QStringLiteral("\r\n") + probe.errorString());
+    probe.close();
     QString kept;
     int count = 0;
     try {

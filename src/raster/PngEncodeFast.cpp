@@ -448,6 +448,17 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
     out.begin("IHDR", 13);
     out.data(ihdr, 13);
     out.end();
+    if (o.dpi > 0) {
+        // the resolution goes in while encoding: no second pass over the file
+        unsigned char phys[9];
+        const quint32 ppm = quint32(DpiToPpm(o.dpi));
+        PutBE32(phys, ppm);
+        PutBE32(phys + 4, ppm);
+        phys[8] = 1; // unit: metre
+        out.begin("pHYs", 9);
+        out.data(phys, 9);
+        out.end();
+    }
     if (!o.alpha && o.keyed) {
         const unsigned char trns[6] = {0, static_cast<unsigned char>(qRed(o.keyRgb)), 0,
                                        static_cast<unsigned char>(qGreen(o.keyRgb)), 0,

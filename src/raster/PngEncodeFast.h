@@ -1,7 +1,7 @@
 #pragma once
 // Fast PNG encoding for seal images: rows converted and compressed in bands on every
-// core with libdeflate, stitched into one zlib stream. Chunks: IHDR, tRNS (RGB with a
-// key colour only), IDAT..., IEND; 8 bits per sample, no interlace.
+// core with libdeflate, stitched into one zlib stream. Chunks: IHDR, pHYs (with a dpi),
+// tRNS (RGB with a key colour only), IDAT..., IEND; 8 bits per sample, no interlace.
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -18,6 +18,7 @@ struct PngFastOptions {
     bool keyed = false;   // RGB only: tRNS chunk with keyRgb
     QRgb keyRgb = 0;
     int opacity = -1;     // RGBA only, 0..100: white drops out, alpha scaled; < 0: alpha as it is
+    int dpi = 0;          // > 0: a pHYs chunk with this resolution
     int bandBytes = 4 << 20; // rows per band: about this many filtered bytes (tests make it small)
     int level = 6;           // libdeflate level: on seals as fast as 2 to 4, and smaller
 };

@@ -52,6 +52,11 @@ public:
         png_set_read_fn(m_png, &m_src, ReadFn);
         png_set_user_limits(m_png, kMaxImageSide, kMaxImageSide);
         png_set_chunk_malloc_max(m_png, 16 * 1024 * 1024);
+        // Chunks we never use are skipped unread: libpng only warns about an oversized
+        // text chunk and then allocates its announced length anyway.
+        static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0hIST\0";
+        png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
+        png_set_chunk_cache_max(m_png, 64);
     }
     ~PngReader() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
     PngReader(const PngReader&) = delete;
@@ -133,6 +138,9 @@ Frame DecodePng(const QByteArray& data)
     const ImageParams p = ParamsFromInfo(r.png(), r.info());
     if (!ImageSizeAllowed(p.width, p.height))
         throw Failure("image too large");
+    // Deflate packs at most 1032 bytes into one, a byte holds up to 8 pixels.
+    if (!PixelsPlausible(p.width, p.height, data.size(), 1032 * 8))
+        throw Failure("file too small for the size it states");
     Frame f;
     f.image = QImage(p.width, p.height, QImage::Format_ARGB32);
     if (f.image.isNull())

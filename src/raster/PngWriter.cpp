@@ -17,7 +17,7 @@ namespace codec {
 namespace {
 
 // Rows are converted band by band, so a seal of any size needs no second full copy.
-QByteArray Encode(const QImage& image, bool alpha, const QRgb* key, int opacity = -1)
+QByteArray Encode(const QImage& image, bool alpha, const QRgb* key, int opacity = -1, int dpi = 0)
 {
     if (image.isNull())
         throw Failure("empty image");
@@ -26,6 +26,7 @@ QByteArray Encode(const QImage& image, bool alpha, const QRgb* key, int opacity 
     o.keyed = key != nullptr;
     o.keyRgb = key ? *key : 0;
     o.opacity = opacity;
+    o.dpi = dpi;
     return EncodePngFast(image, o);
 }
 
@@ -44,11 +45,11 @@ quint32 GetBE32(const unsigned char* p)
 
 } // namespace
 
-QByteArray EncodePng(const QImage& image, bool transparent, TColor key)
+QByteArray EncodePng(const QImage& image, bool transparent, TColor key, int dpi)
 {
     // RGB32 and ARGB32 are read in place (alpha dropped); others become a 24-bit copy.
     const QRgb trns = TColorToRgb(key);
-    return Encode(image, false, transparent ? &trns : nullptr);
+    return Encode(image, false, transparent ? &trns : nullptr, -1, dpi);
 }
 
 QByteArray EncodePngRgba(const QImage& image)
@@ -56,12 +57,12 @@ QByteArray EncodePngRgba(const QImage& image)
     return Encode(image, true, nullptr);
 }
 
-QByteArray EncodePngWithOpacity(const QImage& image, int opacity)
+QByteArray EncodePngWithOpacity(const QImage& image, int opacity, int dpi)
 {
     const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
         ? image
         : To32Bit(image);
-    return Encode(src, true, nullptr, std::clamp(opacity, 0, 100));
+    return Encode(src, true, nullptr, std::clamp(opacity, 0, 100), dpi);
 }
 
 QByteArray SetPngDpi(const QByteArray& png, int dpi)

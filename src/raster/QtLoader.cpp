@@ -26,11 +26,16 @@ QImage ReadWithQt(const QByteArray& data, const char* format, int index, int wid
 {
     if (!ImageSizeAllowed(width, height))
         throw Failure("image too large");
+    // Run-length BMP: one "delta" of 4 bytes skips up to 255 x 255 pixels.
+    if (!PixelsPlausible(width, height, data.size(), 255 * 255 / 4))
+        throw Failure("file too small for the size it states");
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
+    // Qt's default cap (128 MiB) is below our own picture limit; ours was checked above.
+    reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 64);
     if (index > 0 && !reader.jumpToImage(index))
         throw Failure("no such image");
     const QSize size = reader.size();

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryFile>
+#include "raster/SafeSave.h"
 
 namespace qzs {
 
@@ -60,6 +60,12 @@ bool ImageSizeAllowed(long long width, long long height)
         && width * height <= kMaxImagePixels;
 }
 
+bool PixelsPlausible(long long width, long long height, long long fileBytes, long long pixelsPerByte)
+{
+    const long long pixels = width * height;
+    return pixels <= kPlausibleFloorPixels || pixels / pixelsPerByte <= fileBytes;
+}
+
 int ScreenPixelsPerInch()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -72,55 +78,23 @@ int ScreenPixelsPerInch()
     return 96;
 }
 
-AtomicFile::AtomicFile(const QString& target) : m_target(target)
-{
-    const QFileInfo info(target);
-    QTemporaryFile tmp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
-        throw QzError(QStringLiteral("图像保存失败!") + target);
-    m_temp = tmp.fileName();
-    tmp.close();
-}
-
-AtomicFile::~AtomicFile()
-{
-    if (!m_done)
-        QFile::remove(m_temp);
-}
-
-void AtomicFile::commit()
-{
-    // rename(2) replaces the target in one step; QFile::rename refuses to.
-    QFile::setPermissions(m_temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
-        throw QzError(QStringLiteral("图像保存失败!") + m_target);
-    m_done = true;
-}
-
 QByteArray ReadWholeFile(const QString& fileName, const QString& failMessage)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw QzError(failMessage + fileName);
+        throw QzError(failMessage + fileName + QStringLiteral("\r\n") + f.errorString());
     if (f.size() > kMaxImageFileBytes)
-        throw QzError(failMessage + fileName);
+        throw QzError(failMessage + fileName + QStringLiteral("\r\n文件过大"));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw QzError(failMessage + fileName);
+        throw QzError(failMessage + fileName + QStringLiteral("\r\n") + f.errorString());
     return data;
 }
 
 void WriteFileAtomic(const QString& fileName, const QByteArray& data, const QString& failMessage)
 {
-    AtomicFile out(fileName);
-    QFile f(out.tempPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size() || !f.flush())
-        throw QzError(failMessage + fileName);
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        throw QzError(failMessage + fileName);
+    AtomicFile out(fileName, failMessage);
+    out.write(data.constData(), data.size());
     out.commit();
 }
 

@@ -37,27 +37,46 @@ constexpr long long kMaxImagePixels = 17727LL * 17727;
 constexpr long long kMaxImageFileBytes = 1024LL * 1024 * 1024;
 bool ImageSizeAllowed(long long width, long long height);
 
+// A small file never makes us allocate far more than the pixels it can hold: every
+// format's best compression gives at most pixelsPerByte pixels per byte of file, and
+// a picture of up to kPlausibleFloorPixels is always believed.
+constexpr long long kPlausibleFloorPixels = 1024LL * 1024;
+bool PixelsPlausible(long long width, long long height, long long fileBytes, long long pixelsPerByte);
+
 // Pixels per inch of the screen, used where a file states no resolution.
 int ScreenPixelsPerInch();
 
-// Writes a file through a temporary file in the same folder that is renamed over
-// the target only on commit(); an uncommitted temporary is removed.
+// Writes a file through a temporary file in the target's folder that is renamed over
+// the target only on commit(); an uncommitted temporary is removed. See SafeSave.h
+// for what may be replaced and how. Errors raise failMessage + target (+ the
+// system's reason).
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& target);
+    explicit AtomicFile(const QString& target, const QString& failMessage = QStringLiteral("图像保存失败!"));
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     // Local path of the temporary file (for libraries that open by name).
     const QString& tempPath() const { return m_temp; }
+    // The file that is replaced, after following links.
+    const QString& targetPath() const { return m_target; }
+    void write(const char* data, qint64 size);
     void commit();
 private:
+    QString m_userPath;
+    QString m_fail;
     QString m_target;
     QString m_temp;
+    int m_fd = -1;
+    bool m_keepMode = false;
+    unsigned m_mode = 0;
+    unsigned m_owner = 0;
+    unsigned m_group = 0;
     bool m_done = false;
 };
 
-// Whole-file helpers; both raise the message given with the file name appended.
+// Whole-file helpers; both raise the message given with the file name appended, and
+// the system's reason where there is one.
 QByteArray ReadWholeFile(const QString& fileName, const QString& failMessage);
 void WriteFileAtomic(const QString& fileName, const QByteArray& data, const QString& failMessage);
 

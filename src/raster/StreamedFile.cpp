@@ -1,7 +1,5 @@
 #include "raster/ByteSink.h"
 
-#include <QFile>
-
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -9,18 +7,13 @@ namespace qzs {
 void WriteFileAtomicStreamed(const QString& fileName, const QString& failMessage,
                              const std::function<bool(const codec::ByteSink&)>& produce)
 {
-    AtomicFile out(fileName);
-    QFile f(out.tempPath());
-    // Unbuffered: the pieces are large already, a second copy would only cost time.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw QzError(failMessage + fileName);
-    const codec::ByteSink sink = [&f](const unsigned char* d, size_t n) {
-        return f.write(reinterpret_cast<const char*>(d), qint64(n)) == qint64(n);
+    AtomicFile out(fileName, failMessage);
+    // A failed write raises with the system's reason; the pieces go straight to the file.
+    const codec::ByteSink sink = [&out](const unsigned char* d, size_t n) {
+        out.write(reinterpret_cast<const char*>(d), qint64(n));
+        return true;
     };
     if (!produce(sink))
-        throw QzError(failMessage + fileName);
-    f.close();
-    if (f.error() != QFileDevice::NoError)
         throw QzError(failMessage + fileName);
     out.commit();
 }

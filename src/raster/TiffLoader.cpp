@@ -1,4 +1,5 @@
 // TIFF reading on libtiff, from memory; every page is a frame.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,7 +17,7 @@ constexpr int kMaxPages = 10000;
 int CountPages(TIFF* tif)
 {
     int n = 1;
-    while (n <= kMaxPages && TIFFReadDirectory(tif))
+    while (n < kMaxPages && TIFFReadDirectory(tif))
         ++n;
     return n;
 }
@@ -27,6 +28,27 @@ int ResolutionDpi(TIFF* tif, ttag_t tag, uint16_t unit)
     if (!TIFFGetField(tif, tag, &v) || !std::isfinite(v) || v <= 0 || v > 1e6f)
         return 0;
     return int(std::lround(unit == RESUNIT_CENTIMETER ? v * 2.54 : v));
+}
+
+// The most pixels one byte of the page's data can give, by its compression: a fax
+// codes a blank row in a bit, deflate packs 1032 bytes into one, LZW 4096 into 12 bits.
+long long MaxPixelsPerByte(TIFF* tif)
+{
+    uint16_t compression = COMPRESSION_NONE, bps = 1, spp = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    const long long pixelsPerRawByte = std::max(1LL, 8LL / std::max(1LL, (long long)(bps) * spp));
+    switch (compression) {
+    case COMPRESSION_NONE: return pixelsPerRawByte;
+    case COMPRESSION_PACKBITS: return 64 * pixelsPerRawByte;
+    case COMPRESSION_LZW: return 2731 * pixelsPerRawByte;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032 * pixelsPerRawByte;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return 64 * 8 * 8;
+    default: return 32767 * 8; // fax and the rest: a row in a bit
+    }
 }
 
 struct Opened {
@@ -94,6 +116,8 @@ Frame DecodeTiff(const QByteArray& data, int frame)
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message))
         throw Failure(message);
+    if (!PixelsPlausible(p.width, p.height, data.size(), MaxPixelsPerByte(tif)))
+        throw Failure("file too small for the size it states");
     // RGBA bytes, alpha premultiplied, top row first.
     QImage rgba(p.width, p.height, QImage::Format_RGBA8888_Premultiplied);
     if (rgba.isNull() || rgba.bytesPerLine() != qsizetype(p.width) * 4)
@@ -102,7 +126,7 @@ Frame DecodeTiff(const QByteArray& data, int frame)
                                    reinterpret_cast<uint32_t*>(rgba.bits()), ORIENTATION_TOPLEFT, 1))
         throw Failure(o.errors.last.empty() ? "corrupt TIFF data" : o.errors.last);
     Frame f;
-    f.image = rgba.convertToFormat(QImage::Format_ARGB32);
+    f.image = std::move(rgba).convertToFormat(QImage::Format_ARGB32); // in place
     f.dpiX = p.dpiX;
     f.dpiY = p.dpiY;
     return f;

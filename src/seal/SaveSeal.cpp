@@ -6,39 +6,55 @@
 #include "seal/SealComposition.h"
 #include "seal/VectorExport.h"
 
-#include <QScopeGuard>
-#include <QDir>
+#include "raster/ByteSink.h"
+#include "raster/ImageCodecs.h"
+#include "raster/SafeSave.h"
+
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <QScopeGuard>
+#include <new>
 
 namespace qzs {
 namespace {
 
-// A temporary file beside the target that keeps the target's extension, so that the
-// resolution step sees the same kind of name; removed unless it was renamed.
-class SiblingTemp {
-public:
-    explicit SiblingTemp(const QString& target)
-    {
-        const QFileInfo fi(target);
-        const QString suffix = fi.suffix().isEmpty() ? QString() : "." + fi.suffix();
-        m_file.setFileTemplate(fi.absolutePath() + "/." + fi.completeBaseName() + ".XXXXXX" + suffix);
-        if (!m_file.open())
-            throw QzError("图像保存失败!" + target);
-        m_file.close();
-    }
-    QString path() const { return m_file.fileName(); }
-    void renameOver(const QString& target)
-    {
-        if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) != 0)
-            throw QzError("图像保存失败!" + target);
-        m_file.setAutoRemove(false);
-    }
+const QString kSaveFailed = QStringLiteral("图像保存失败!");
 
-private:
-    QTemporaryFile m_file;
-};
+// Encoded in memory with the resolution already in place, then written once through
+// a temporary file that replaces the target when complete.
+void WriteSealFile(QImage image, const QString& fileName, const QString& ext, const SealOutputOptions& o)
+{
+    if (ext == "tif") {
+        SaveTiffFile(image, fileName, float(o.dpi), float(o.dpi));
+        return;
+    }
+    if (ext == "bmp") {
+        // streamed in pieces: a BMP of the largest seal is over a gigabyte
+        WriteFileAtomicStreamed(fileName, kSaveFailed, [&](const codec::ByteSink& sink) {
+            return codec::WriteBmp(image, codec::BmpPelsPerMeter(o.dpi), sink);
+        });
+        return;
+    }
+    QByteArray data;
+    try {
+        if (ext == "png" && o.opacity >= 100)
+            data = codec::EncodePng(image, o.transparent, clWhite, o.dpi);
+        else if (ext == "png")
+            // Straight from the bitmap: the same pixels as through a plain PNG, without
+            // the temporary file and a second encoding.
+            data = codec::EncodePngWithOpacity(image, o.opacity, o.dpi);
+        else if (ext == "jpg")
+            data = codec::EncodeJpeg(image, 100, o.dpi);
+        else
+            // Any other extension, .gif included, gets GIF data; GIF has no resolution.
+            data = MakeGifPicture(image, o.transparent, o.keyColor).data;
+    } catch (const codec::Failure& e) {
+        throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+    } catch (const QzError&) {
+        throw QzError(kSaveFailed + fileName);
+    }
+    image = QImage(); // the largest seal is held once as pixels and once encoded, not twice
+    WriteFileAtomic(fileName, data, kSaveFailed);
+}
 
 } // namespace
 
@@ -64,26 +80,16 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
             return false;
     }
 
-    const QImage image = PrepareSealImage(stored, o);
-    SiblingTemp out(fileName);
-    if (ext == "bmp") {
-        SaveBmpFile(image, out.path());
-    } else if (ext == "png" && o.opacity >= 100) {
-        SavePngFile(image, out.path(), o.transparent, clWhite);
-    } else if (ext == "png") {
-        // Straight from the bitmap: the same pixels as through a plain PNG, without the
-        // temporary file and a second encoding.
-        SavePngWithOpacity(image, out.path(), o.opacity);
-    } else if (ext == "tif") {
-        SaveTiffFile(image, out.path(), 96.0f, 96.0f);
-    } else if (ext == "jpg") {
-        SaveJpegFile(image, out.path(), 100);
-    } else {
-        // Any other extension, .gif included, gets GIF data.
-        MakeGifPicture(image, o.transparent, o.keyColor).SaveToFile(out.path());
+    // A target that cannot be replaced is refused before any work is done.
+    ResolveSaveTarget(fileName, kSaveFailed);
+    try {
+        QImage image = PrepareSealImage(stored, o);
+        if (image.isNull())
+            throw std::bad_alloc();
+        WriteSealFile(std::move(image), fileName, ext, o);
+    } catch (const std::bad_alloc&) {
+        throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n内存不足"));
     }
-    SetImageFileDpi(out.path(), o.dpi);
-    out.renameOver(fileName);
     return true;
 }
 

@@ -377,6 +377,9 @@ void SealComposition::PaintPanel(QPainter& p, bool background)
 {
     // The panel's top-left corner lands on (1, 1): the top row and left column stay white.
     p.translate(1, 1);
+    // Whatever lies outside the panel (a negative position) is cut off, so nothing
+    // reaches the white row and column.
+    p.setClipRect(QRect(QPoint(0, 0), m_panelSize));
     if (background)
         p.fillRect(QRect(QPoint(0, 0), m_panelSize), Qt::white);
     for (const ElementRef& e : m_stacking) {
@@ -460,6 +463,10 @@ void SealComposition::Generate()
     // painter cannot address more than 32767 pixels a side.
     if (m_panelSize.width() > 32767 || m_panelSize.height() > 32767)
         throw QzError("图章尺寸过大!");
+    // A width or height of zero or less (a stored or typed value below its range) is
+    // a wrong size, not a lack of memory.
+    if (m_panelSize.width() < 1 || m_panelSize.height() < 1)
+        throw QzError(QStringLiteral("图章尺寸无效!%1 x %2").arg(m_panelSize.width()).arg(m_panelSize.height()));
     working = NewWhiteBitmap(m_panelSize.width(), m_panelSize.height());
     if (working.isNull())
         throw QzError("内存不足,图章不能生成!");

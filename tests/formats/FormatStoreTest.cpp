@@ -8,6 +8,9 @@
 #include "seal/SealComposition.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -541,19 +544,18 @@ TEST(FormatSlots, StaleTemporariesOfAKilledWriteAreCleanedAtTheNextSave)
 {
     QTemporaryDir dir;
     const QString store = dir.filePath("QzStampora.ini");
-    // A process id that no longer runs: a child that has ended.
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
-    const QString stale = dir.filePath(QString(".qzs%1-AbC123").arg(child));
-    const QString running = dir.filePath(QString(".qzs%1-XyZ789").arg(getppid()));
+    // Left by a killed save: nobody holds it. A save still running holds a lock on its own.
+    const QString stale = dir.filePath(".qzstampora-AbC123.tmp");
+    const QString running = dir.filePath(".qzstampora-XyZ789.tmp");
     writeFile(stale, "half");
     writeFile(running, "being written");
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     TFastIniFile ini(store);
     ini.WriteString("1", "name", "x");
     ini.UpdateFile();
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(running)); // its writer still runs
+    ::close(held);
 }

@@ -393,7 +393,8 @@ TEST_P(BadInputTest, EndsWithTheProgramsError)
         LoadPictureFrame(name, bmp, 0);
     } catch (const QzError& e) {
         failed = true;
-        EXPECT_TRUE(e.message().endsWith(name)) << e.message().toStdString();
+        // The program's words and the file, then the cause.
+        EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
     }
     EXPECT_TRUE(failed) << GetParam().name;
     EXPECT_THROW(LoadPictureGdiplus(name, bmp), QzError);

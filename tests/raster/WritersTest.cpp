@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <csetjmp>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "raster/BitmapOps.h"
 #include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
+#include "raster/SafeSave.h"
 
 using namespace qzs;
 using namespace qzs::test;
@@ -409,10 +411,10 @@ TEST(ImageWriters, FailureLeavesEarlierFileAndNoTemporary)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     const QString nowhere = Path(dir, "missing/seal.jpg");
-    EXPECT_QZERROR(SaveJpegFile(SealImage(20), nowhere, 100), "图像保存失败!" + nowhere);
+    EXPECT_QZERROR(SaveJpegFile(SealImage(20), nowhere, 100), "图像保存失败!" + nowhere + "\r\n" + SystemReason(ENOENT));
     EXPECT_QZERROR(SetImageFileDpi(nowhere, 300), "文件不存在!" + nowhere);
     EXPECT_QZERROR(SavePngWithOpacity(Path(dir, "none.png"), Path(dir, "x.png"), 75),
-                   "图像加载失败!" + Path(dir, "none.png"));
+                   "图像加载失败!" + Path(dir, "none.png") + "\r\n" + SystemReason(ENOENT));
 }
 
 TEST(DeleteFileRetry, DeletesOrReports)

@@ -2,7 +2,9 @@
 #include "SealTestSupport.h"
 
 #include "raster/PictureLoad.h"
+#include "raster/SafeSave.h"
 #include "seal/SaveSeal.h"
+#include "seal/Units.h"
 #include "seal/SealComposition.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPainter>
+#include <cerrno>
 
 using namespace qzs;
 using namespace qzs::test;
@@ -219,4 +222,51 @@ TEST(SaveSeal, RefusesTheOlderSealAfterAFailedGeneration)
     c.Generate();
     EXPECT_FALSE(c.generationFailed());
     EXPECT_TRUE(SaveSeal(c, dir.filePath("seal.png"), nullptr));
+}
+
+TEST(SaveSeal, EveryFormatTakesTheLargestSealsSidesPlainAndBinarized)
+{
+    // 900 mm at 500 dpi; a full-size run of every format is in bench/bench_save.
+    const QSize largest = PanelSize(900, 900, 500);
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(largest.width(), 2), QSize(2, largest.height())}) {
+        QImage strip(size, QImage::Format_RGB32);
+        strip.fill(Qt::red);
+        for (const char* ext : {"png", "gif", "bmp", "jpg", "tif"}) {
+            for (const bool binarize : {false, true}) {
+                SealOutputOptions o;
+                o.crop = false;
+                o.binarize = binarize;
+                o.dpi = 500;
+                const QString file = dir.filePath(QString("strip.") + ext);
+                ASSERT_NO_THROW(SaveSealImage(strip, file, o, [](const QString&) { return true; }))
+                    << ext << " binarized " << binarize;
+                const ImageParams p = ReadImageParams(file, 0);
+                EXPECT_EQ(QSize(p.width, p.height), size) << ext;
+                if (QString(ext) != "gif")
+                    EXPECT_EQ(GetImageDpi(file, 0), 500) << ext;
+            }
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+TEST(SaveSeal, MessagesNameTheUsersFileAndTheCause)
+{
+    QTemporaryDir dir;
+    const QString nowhere = dir.filePath("missing/seal.png");
+    try {
+        SaveSealImage(defaultSeal(), nowhere, SealOutputOptions(), nullptr);
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const QzError& e) {
+        EXPECT_EQ(e.message(), "图像保存失败!" + nowhere + "\r\n" + SystemReason(ENOENT));
+    }
+    // A folder where the file should be is refused before any work.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.png"));
+    try {
+        SaveSealImage(defaultSeal(), dir.filePath("taken.png"), SealOutputOptions(), nullptr);
+        ADD_FAILURE() << "saved over a folder";
+    } catch (const QzError& e) {
+        EXPECT_EQ(e.message(), "图像保存失败!" + dir.filePath("taken.png") + "\r\n" + SystemReason(EISDIR));
+    }
 }
