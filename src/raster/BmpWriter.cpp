@@ -6,7 +6,6 @@
 #include "raster/ByteSink.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
-#include "raster/ParallelRows.h"
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -31,53 +30,13 @@ QByteArray EncodeBmp(const QImage& image, int pelsPerMeter)
 {
     if (image.isNull())
         throw Failure("empty image");
-    const bool alpha = Is32Bit(image);
-    // RGB32 and ARGB32 rows are read in place; others become a copy first.
-    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
-    const QImage src = direct ? image : alpha ? To32Bit(image) : To24Bit(image);
-    const int w = src.width();
-    const int h = src.height();
-    const int bpp = alpha ? 32 : 24;
-    const qint64 stride = (qint64(w) * bpp / 8 + 3) & ~qint64(3);
-    const qint64 imageSize = stride * h;
-    if (imageSize + 54 > 0x7FFFFFFF)
+    QByteArray out;
+    const ByteSink append = [&out](const unsigned char* d, size_t n) {
+        out.append(reinterpret_cast<const char*>(d), qsizetype(n));
+        return true;
+    };
+    if (!WriteBmp(image, pelsPerMeter, append))
         throw Failure("image too large for BMP");
-    // Every byte is written below: no zero fill of a buffer this size first.
-    QByteArray out(qsizetype(54 + imageSize), Qt::Uninitialized);
-    std::memset(out.data(), 0, 54);
-    out[0] = 'B';
-    out[1] = 'M';
-    Put32(out, 2, quint32(54 + imageSize));
-    Put32(out, 10, 54);
-    Put32(out, 14, 40);
-    Put32(out, 18, quint32(w));
-    Put32(out, 22, quint32(h)); // positive: bottom-up
-    Put16(out, 26, 1);
-    Put16(out, 28, quint16(bpp));
-    Put32(out, 30, 0); // BI_RGB
-    Put32(out, 34, quint32(imageSize));
-    Put32(out, 38, quint32(pelsPerMeter));
-    Put32(out, 42, quint32(pelsPerMeter));
-    char* pixels = out.data() + 54;
-    const qint64 rowBytes = qint64(w) * bpp / 8;
-    ParallelRows(h, 64, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            char* d = pixels + (h - 1 - y) * stride;
-            if (alpha) {
-                // BGRA in memory is QRgb in little-endian byte order.
-                std::memcpy(d, s, size_t(rowBytes));
-            } else {
-                for (int x = 0; x < w; ++x, d += 3) {
-                    const QRgb v = s[x];
-                    d[0] = char(v);
-                    d[1] = char(v >> 8);
-                    d[2] = char(v >> 16);
-                }
-            }
-            std::memset(pixels + (h - 1 - y) * stride + rowBytes, 0, size_t(stride - rowBytes));
-        }
-    });
     return out;
 }
 

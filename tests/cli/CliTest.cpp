@@ -1,4 +1,5 @@
 #include "../../src/cli/Csv.h"
+#include "CliRun.h"
 #include "formats/FormatStore.h"
 #include "formats/GbkText.h"
 #include "formats/TFastIniFile.h"
@@ -15,21 +16,9 @@
 #include <QTemporaryDir>
 
 using namespace qzs;
+using namespace qzs::test;
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QZS_CLI_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 void writeText(const QString& file, const QByteArray& text)
 {
@@ -154,12 +143,6 @@ QString storeWithSlot(const QString& folder, int slot)
     SaveFormat(c, ini, QString::number(slot), "批量");
     ini.UpdateFile();
     return store;
-}
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "CliRun.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -5,25 +7,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace qzs::test;
+
 namespace {
 
-struct Rendered {
-    int code = -1;
-    QString err;
-};
-
-Rendered render(const QStringList& args)
+CliRun render(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(QZS_CLI_PATH), QStringList{"render"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return cli(QStringList{"render"} + args);
 }
 
 double firstNumber(const QByteArray& text, const char* pattern)
@@ -39,7 +29,7 @@ TEST(CliVector, RenderWritesSvgAndPdfAtTheSealsSize)
     QTemporaryDir dir;
     const QString svg = dir.filePath("seal.svg");
     const QString pdf = dir.filePath("seal.PDF");
-    Rendered r = render({"-o", svg, "--no-crop"});
+    CliRun r = render({"-o", svg, "--no-crop"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QByteArray s = bytesOf(svg);
     EXPECT_TRUE(s.startsWith("<?xml"));

@@ -2,6 +2,7 @@
 // Helpers for tests that generate seals.
 #include "seal/SealComposition.h"
 
+#include <QFile>
 #include <QImage>
 
 namespace qzs::test {
@@ -18,6 +19,12 @@ inline void ClearDesign(SealComposition& c)
     c.ControlChanged("chk_star_s");
     d.setText("e_line", "0");
     c.ControlChanged("e_line");
+}
+
+inline QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline bool IsWhite(QRgb p) { return (p & 0xFFFFFF) == 0xFFFFFF; }

@@ -20,12 +20,6 @@ using namespace qzs::test;
 
 namespace {
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QImage defaultSeal()
 {
     SealComposition c;

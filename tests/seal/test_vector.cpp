@@ -21,12 +21,6 @@ using namespace qzs::test;
 
 namespace {
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void set(SealComposition& c, const QString& control, const QString& value)
 {
     c.design().setText(control, value);
