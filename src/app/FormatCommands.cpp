@@ -197,24 +197,62 @@ void FormatCommands::N4Click()
     });
 }
 
+void FormatCommands::colourFrames(TColor c)
+{
+    for (int f = 1; f <= 4; ++f)
+        m_comp.frame(f).setPenColor(c);
+}
+
+void FormatCommands::colourLines(TColor c)
+{
+    for (int i = 1; i <= 8; ++i) {
+        TShapeEx& l = m_comp.line(i);
+        l.setPenColor(c);
+        TBrush b = l.Brush();
+        b.Color = c;
+        l.setBrush(b);
+    }
+}
+
+void FormatCommands::colourStars(TColor c)
+{
+    for (TQzLabelEx* s : {&m_comp.solidStar(), &m_comp.hollowStar()}) {
+        FontValue f = s->Font();
+        f.color = c;
+        s->setFont(f);
+    }
+}
+
+void FormatCommands::colourArcTexts(TColor c)
+{
+    for (int a = 1; a <= 4; ++a)
+        setBoxColour(ArcTextControl(a), c);
+}
+
+void FormatCommands::colourSubTexts(TColor c)
+{
+    for (int i = 1; i <= 7; ++i)
+        setBoxColour(SubTextControl(i), c);
+}
+
+void FormatCommands::colourFreeTexts(TColor c)
+{
+    for (int i = 1; i <= FreeTextCount; ++i) {
+        FontValue f = m_comp.freeText(i).Font();
+        f.color = c;
+        m_comp.freeText(i).setFont(f);
+    }
+}
+
 void FormatCommands::N11Click()
 {
-    colourCommand("N11", m_comp.frame(1).Pen().Color, true, [this](TColor c) {
-        for (int f = 1; f <= 4; ++f)
-            m_comp.frame(f).setPenColor(c);
-    });
+    colourCommand("N11", m_comp.frame(1).Pen().Color, true, [this](TColor c) { colourFrames(c); });
 }
 
 void FormatCommands::N15Click()
 {
     colourCommand("N15", m_comp.line(1).Pen().Color, true, [this](TColor c) {
-        for (int i = 1; i <= 8; ++i) {
-            TShapeEx& l = m_comp.line(i);
-            l.setPenColor(c);
-            TBrush b = l.Brush();
-            b.Color = c;
-            l.setBrush(b);
-        }
+        colourLines(c);
         letPendingRun();
     });
 }
@@ -222,11 +260,7 @@ void FormatCommands::N15Click()
 void FormatCommands::N19Click()
 {
     colourCommand("N19", m_comp.solidStar().Font().color, true, [this](TColor c) {
-        for (TQzLabelEx* s : {&m_comp.solidStar(), &m_comp.hollowStar()}) {
-            FontValue f = s->Font();
-            f.color = c;
-            s->setFont(f);
-        }
+        colourStars(c);
         letPendingRun();
     });
 }
@@ -234,8 +268,7 @@ void FormatCommands::N19Click()
 void FormatCommands::N18Click()
 {
     colourCommand("N18", m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
-        for (int a = 1; a <= 4; ++a)
-            setBoxColour(ArcTextControl(a), c);
+        colourArcTexts(c);
         showBoxFonts();
         letPendingRun();
     });
@@ -244,8 +277,7 @@ void FormatCommands::N18Click()
 void FormatCommands::N20Click()
 {
     colourCommand("N20", m_comp.design().boxFont(SubTextControl(1)).color, true, [this](TColor c) {
-        for (int i = 1; i <= 7; ++i)
-            setBoxColour(SubTextControl(i), c);
+        colourSubTexts(c);
         showBoxFonts();
         letPendingRun();
     });
@@ -254,29 +286,12 @@ void FormatCommands::N20Click()
 void FormatCommands::N32Click()
 {
     colourCommand("N32", m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
-        for (int a = 1; a <= 4; ++a)
-            setBoxColour(ArcTextControl(a), c);
-        for (int i = 1; i <= 7; ++i)
-            setBoxColour(SubTextControl(i), c);
-        for (TQzLabelEx* s : {&m_comp.solidStar(), &m_comp.hollowStar()}) {
-            FontValue f = s->Font();
-            f.color = c;
-            s->setFont(f);
-        }
-        for (int f = 1; f <= 4; ++f)
-            m_comp.frame(f).setPenColor(c);
-        for (int i = 1; i <= 8; ++i) {
-            TShapeEx& l = m_comp.line(i);
-            l.setPenColor(c);
-            TBrush b = l.Brush();
-            b.Color = c;
-            l.setBrush(b);
-        }
-        for (int i = 1; i <= FreeTextCount; ++i) {
-            FontValue f = m_comp.freeText(i).Font();
-            f.color = c;
-            m_comp.freeText(i).setFont(f);
-        }
+        colourArcTexts(c);
+        colourSubTexts(c);
+        colourStars(c);
+        colourFrames(c);
+        colourLines(c);
+        colourFreeTexts(c);
         // The background and the free-text box keep their colours.
         showBoxFonts();
         letPendingRun();
@@ -429,11 +444,7 @@ void FormatCommands::N36Click()
 void FormatCommands::N37Click()
 {
     colourCommand("N37", m_comp.freeText(1).Font().color, true, [this](TColor c) {
-        for (int i = 1; i <= FreeTextCount; ++i) {
-            FontValue f = m_comp.freeText(i).Font();
-            f.color = c;
-            m_comp.freeText(i).setFont(f);
-        }
+        colourFreeTexts(c);
         setBoxColour("e_zywz", c);
         showBoxFonts();
         letPendingRun();

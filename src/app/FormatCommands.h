@@ -71,6 +71,13 @@ private:
     void setBoxColour(const QString& box, TColor colour);
     void setHint(const QString& button, const FontValue& font);
     void showBoxFonts();
+    // One colour for a whole group of elements.
+    void colourFrames(TColor c);
+    void colourLines(TColor c);
+    void colourStars(TColor c);
+    void colourArcTexts(TColor c);
+    void colourSubTexts(TColor c);
+    void colourFreeTexts(TColor c);
 
     SealComposition& m_comp;
     Tf_main& m_window;
