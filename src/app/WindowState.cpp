@@ -95,6 +95,24 @@ QRect windowBounds(const QWidget* w)
     return QRect(frame, normal.size());
 }
 
+// A window's controls in order: a named child window goes to onWindow (it has a section
+// of its own), every other named control that is not tagged to be skipped to onControl.
+template <class OnWindow, class OnControl>
+void WalkControls(QObject* parent, int skip, const OnWindow& onWindow, const OnControl& onControl)
+{
+    for (QObject* o : parent->children()) {
+        const bool kept = isNamed(o) && Tag(o) != skip;
+        if (isChildWindow(o)) {
+            if (kept)
+                onWindow(static_cast<QWidget*>(o));
+            continue;
+        }
+        if (kept)
+            onControl(o);
+        WalkControls(o, skip, onWindow, onControl);
+    }
+}
+
 class Writer {
 public:
     Writer(TFastIniFile& ini, int skip) : ini(ini), skip(skip) {}
@@ -114,16 +132,7 @@ public:
 private:
     void children(const QString& sec, QObject* parent)
     {
-        for (QObject* o : parent->children()) {
-            if (isChildWindow(o)) {
-                if (isNamed(o) && Tag(o) != skip)
-                    window(static_cast<QWidget*>(o));
-                continue;
-            }
-            if (isNamed(o) && Tag(o) != skip)
-                control(sec, o);
-            children(sec, o);
-        }
+        WalkControls(parent, skip, [this](QWidget* w) { window(w); }, [&](QObject* o) { control(sec, o); });
     }
 
     void control(const QString& sec, QObject* o)
@@ -201,21 +210,13 @@ private:
 
     void children(const QString& sec, QObject* parent)
     {
-        for (QObject* o : parent->children()) {
-            if (isChildWindow(o)) {
-                if (isNamed(o) && Tag(o) != skip)
-                    window(static_cast<QWidget*>(o));
-                continue;
+        WalkControls(parent, skip, [this](QWidget* w) { window(w); }, [&](QObject* o) {
+            try {
+                control(sec, o);
+            } catch (...) {
+                // a value that cannot be read keeps the control as it is
             }
-            if (isNamed(o) && Tag(o) != skip) {
-                try {
-                    control(sec, o);
-                } catch (...) {
-                    // a value that cannot be read keeps the control as it is
-                }
-            }
-            children(sec, o);
-        }
+        });
     }
 
     std::optional<QString> string(const QString& sec, const QString& key) const
