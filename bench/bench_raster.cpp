@@ -2,6 +2,8 @@
 // (40 mm at 3000 dpi is 4724 pixels square): a red ring and text-like strokes on white.
 #include <benchmark/benchmark.h>
 #include <QPainter>
+
+#include "BenchSeal.h"
 #include <QTemporaryDir>
 
 #include "raster/BitmapOps.h"
@@ -11,17 +13,11 @@ using namespace qzs;
 
 namespace {
 
-constexpr int kSide = 4724;
+constexpr int kSide = bench::kSealSide;
 
 const QImage& Seal()
 {
-    static const QImage seal = [] {
-        QImage img(kSide, kSide, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(255, 0, 0), kSide / 30.0));
-        p.drawEllipse(QRectF(kSide * 0.05, kSide * 0.05, kSide * 0.9, kSide * 0.9));
+    static const QImage seal = bench::RingSeal([](QPainter& p) {
         p.setPen(QPen(QColor(235, 10, 10), kSide / 120.0));
         // Rows of short strokes standing in for characters.
         for (int row = 0; row < 6; ++row)
@@ -31,8 +27,7 @@ const QImage& Seal()
                 p.drawLine(QPointF(x, y), QPointF(x + kSide * 0.03, y + kSide * 0.04));
                 p.drawLine(QPointF(x + kSide * 0.03, y), QPointF(x, y + kSide * 0.04));
             }
-        return img;
-    }();
+    });
     return seal;
 }
 

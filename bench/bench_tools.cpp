@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <QPainter>
 
+#include "BenchSeal.h"
+
 #include "tools/Speckle.h"
 #include "tools/ToolFiles.h"
 
@@ -11,21 +13,14 @@ using namespace qzs;
 
 namespace {
 
-constexpr int kSide = 4724;
+constexpr int kSide = bench::kSealSide;
 
 const QImage& Seal()
 {
-    static const QImage seal = [] {
-        QImage img(kSide, kSide, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(255, 0, 0), kSide / 30.0));
-        p.drawEllipse(QRectF(kSide * 0.05, kSide * 0.05, kSide * 0.9, kSide * 0.9));
+    static const QImage seal = bench::RingSeal([](QPainter& p) {
         p.setBrush(QColor(255, 0, 0));
         p.drawEllipse(QRectF(kSide * 0.4, kSide * 0.4, kSide * 0.2, kSide * 0.2));
-        return img;
-    }();
+    });
     return seal;
 }
 
