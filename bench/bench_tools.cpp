@@ -1,12 +1,12 @@
 // The mosaic tool's effects on a large seal (40 mm at 3000 dpi is 4724 pixels square):
-// the speckle effect at its largest pass count and the soften effect at its largest
+// the mosaic effect at its largest pass count and the soften effect at its largest
 // window.
 #include <benchmark/benchmark.h>
 #include <QPainter>
 
 #include "BenchSeal.h"
 
-#include "tools/Speckle.h"
+#include "tools/MosaicEffect.h"
 #include "tools/ToolFiles.h"
 
 using namespace qzs;
@@ -24,10 +24,10 @@ const QImage& Seal()
     return seal;
 }
 
-void BM_Speckle999999(benchmark::State& state)
+void BM_Mosaic999999(benchmark::State& state)
 {
     const TFrameRegion region = TFrameRegion::Ellipse(kSide, kSide);
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 999999;
     o.kuai = int(state.range(0));
     for (auto _ : state) {
@@ -36,11 +36,11 @@ void BM_Speckle999999(benchmark::State& state)
         img.detach();
         TSeededRandom random(1);
         state.ResumeTiming();
-        SpeckleBitmap(img, region, o, random);
+        MosaicBitmap(img, region, o, random);
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-BENCHMARK(BM_Speckle999999)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Mosaic999999)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SoftenFactor20(benchmark::State& state)
 {

@@ -124,7 +124,7 @@ void Tf_mosaic::buildLayout()
     m_eCs = Spin("e_cs", 1, 999999, 1500, this, 100);
     m_eKuai = Spin("e_kuai", 1, 5, 1, this);
     m_eZdbl = Spin("e_zdbl", 0, 100, 1, this);
-    QPushButton* speckle = button("b_do_masaic", QStringLiteral("马赛克处理"));
+    QPushButton* mosaic = button("b_do_masaic", QStringLiteral("马赛克处理"));
     m_eRhxs = Spin("e_rhxs", 1, 20, 2, this);
     QPushButton* soften = button("SpeedButton1", QStringLiteral("柔化处理"));
     row2->addWidget(label(QStringLiteral("马赛克次数")));
@@ -133,7 +133,7 @@ void Tf_mosaic::buildLayout()
     row2->addWidget(m_eKuai);
     row2->addWidget(label(QStringLiteral("杂点比例")));
     row2->addWidget(m_eZdbl);
-    row2->addWidget(speckle);
+    row2->addWidget(mosaic);
     row2->addSpacing(16);
     row2->addWidget(label(QStringLiteral("柔化系数")));
     row2->addWidget(m_eRhxs);
@@ -179,7 +179,7 @@ void Tf_mosaic::buildLayout()
     connect(save, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(false); }); });
     connect(saveExit, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(true); }); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    connect(speckle, &QPushButton::clicked, this, [this] { guarded([this] { b_do_masaicClick(); }); });
+    connect(mosaic, &QPushButton::clicked, this, [this] { guarded([this] { b_do_masaicClick(); }); });
     connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
 }
@@ -252,7 +252,7 @@ void Tf_mosaic::b_do_masaicClick()
 {
     if (running())
         return;
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = m_eCs->value();
     o.kuai = m_eKuai->value();
     o.zdbl = m_eZdbl->value();
@@ -262,7 +262,7 @@ void Tf_mosaic::b_do_masaicClick()
     startRun([o, region, seed](QImage& image, TToolProgress& progress) {
         std::unique_ptr<TToolRandom> random = seed ? std::make_unique<TSeededRandom>(*seed)
                                                    : std::make_unique<TSeededRandom>();
-        return SpeckleBitmap(image, region, o, *random, &progress);
+        return MosaicBitmap(image, region, o, *random, &progress);
     });
 }
 

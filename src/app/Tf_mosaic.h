@@ -2,7 +2,7 @@
 // "马赛克/柔化特效处理": gives a seal image a worn, hand-stamped look. The effects run on a
 // worker thread with a progress bar; "取消" goes back to the image from before the run.
 #include "elements/QzTypes.h"
-#include "tools/Speckle.h"
+#include "tools/MosaicEffect.h"
 
 #include <QDialog>
 #include <QImage>
@@ -59,7 +59,7 @@ public:
     void b_do_masaicClick();                     // "马赛克处理"
     void SpeedButton1Click();                    // "柔化处理"
     void CancelRun();                            // "取消"
-    // A fixed seed makes the speckles repeatable; none seeds from the clock.
+    // A fixed seed makes the worn spots repeatable; none seeds from the clock.
     void setSeed(std::optional<std::uint64_t> seed) { m_seed = seed; }
     // Blocks until a running effect has ended and its result is in place.
     void waitForRun();

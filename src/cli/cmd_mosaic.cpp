@@ -5,7 +5,7 @@
 #include "formats/FormatSlots.h"
 #include "raster/PictureLoad.h"
 #include "seal/SealComposition.h"
-#include "tools/Speckle.h"
+#include "tools/MosaicEffect.h"
 #include "tools/ToolFiles.h"
 
 #include <memory>
@@ -38,7 +38,7 @@ int cmdMosaic(const QStringList& args)
         TwoFiles(a, "mosaic");
         if (a.has("--store") != a.has("--slot"))
             throw UsageError{"--store and --slot go together"};
-        TSpeckleOptions o;
+        TMosaicOptions o;
         o.cs = a.intValue("--passes", 1500, 1, 999999);
         o.kuai = a.intValue("--block", 1, 1, 5);
         o.zdbl = a.intValue("--ratio", 1, 0, 100);
@@ -59,7 +59,7 @@ int cmdMosaic(const QStringList& args)
         o.frameColor = frame.Pen().Color;
         const TFrameRegion region = TFrameRegion::ForFrame(c.design().value("cb_frame1"), frame.Width(),
                                                            frame.Height(), frame.VerticesText());
-        SpeckleBitmap(in.image, region, o, *random);
+        MosaicBitmap(in.image, region, o, *random);
         SaveLike(in, in.image, a.positional()[1]);
         return 0;
     });

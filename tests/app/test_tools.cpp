@@ -77,7 +77,7 @@ TEST(MosaicTool, OpensOnTheSealWithTheMainWindowsValues)
         EXPECT_TRUE(w.findChild<QPushButton*>(b)) << b;
 }
 
-TEST(MosaicTool, SpeckleRunsOffTheInterfaceThreadAndRestoreGoesBack)
+TEST(MosaicTool, MosaicRunsOffTheInterfaceThreadAndRestoreGoesBack)
 {
     Tf_mosaic w(Source());
     w.setSeed(7);
@@ -93,10 +93,10 @@ TEST(MosaicTool, SpeckleRunsOffTheInterfaceThreadAndRestoreGoesBack)
     // The same as the effect itself with that seed.
     QImage expected = Ring(120);
     TSeededRandom random(7);
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 1500;
     o.kuai = 3;
-    SpeckleBitmap(expected, TFrameRegion::Ellipse(120, 120), o, random);
+    MosaicBitmap(expected, TFrameRegion::Ellipse(120, 120), o, random);
     EXPECT_EQ(w.image(), expected);
     EXPECT_NE(w.image(), Ring(120));
 

@@ -1,4 +1,4 @@
-#include "tools/Speckle.h"
+#include "tools/MosaicEffect.h"
 
 #include <gtest/gtest.h>
 #include <random>

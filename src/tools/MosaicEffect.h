@@ -69,16 +69,16 @@ struct TToolProgress {
     std::atomic<bool> cancel{false};
 };
 
-struct TSpeckleOptions {
+struct TMosaicOptions {
     int cs = 1500;             // e_cs: passes - 1
     int kuai = 1;              // e_kuai: largest block side
     int zdbl = 1;              // e_zdbl: percent of blocks in the frame colour
     TColor frameColor = clRed; // the main frame's pen colour
 };
 
-// The speckle effect on bitmap (made 24-bit). Returns false when cancelled; the bitmap
+// The mosaic effect on bitmap (made 24-bit). Returns false when cancelled; the bitmap
 // is then partly done, callers keep a copy to go back to.
-bool SpeckleBitmap(QImage& bitmap, const TFrameRegion& region, const TSpeckleOptions& options,
+bool MosaicBitmap(QImage& bitmap, const TFrameRegion& region, const TMosaicOptions& options,
                    TToolRandom& random, TToolProgress* progress = nullptr);
 
 // The soften effect (made 24-bit): every pixel, column by column, becomes the truncated

@@ -1,6 +1,6 @@
 #include "elements/ShapeEx.h"
 #include "raster/RasterCommon.h"
-#include "tools/Speckle.h"
+#include "tools/MosaicEffect.h"
 
 #include <gtest/gtest.h>
 #include <QPainter>
@@ -65,30 +65,30 @@ constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 } // namespace
 
-TEST(Speckle, PassCountIsCsPlusOne)
+TEST(MosaicEffect, PassCountIsCsPlusOne)
 {
     // Outside the region a pass draws only its position: two numbers per pass.
     for (int cs : {1, 2, 7}) {
         QImage img = Filled(20, 20, kRed);
         CountingRandom random(5);
-        TSpeckleOptions o;
+        TMosaicOptions o;
         o.cs = cs;
-        ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion(), o, random));
+        ASSERT_TRUE(MosaicBitmap(img, TFrameRegion(), o, random));
         EXPECT_EQ(random.calls, 2 * (cs + 1)) << "cs " << cs;
         EXPECT_EQ(PixelsOf(img, kRed).size(), 400u);
     }
 }
 
-TEST(Speckle, OneHitDrawsInItsOrder)
+TEST(MosaicEffect, OneHitDrawsInItsOrder)
 {
     // x, y, sign, dx, dy, nx - 1, ny - 1, k, ratio: the ranges asked tell the order.
     QImage img = Filled(40, 40, kRed);
     ScriptedRandom random({10, 20, 4, 3, 5, 0, 0, 0, 50});
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 0;
     o.kuai = 1;
     o.zdbl = 1;
-    ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion::Rectangle(40, 40), o, random));
+    ASSERT_TRUE(MosaicBitmap(img, TFrameRegion::Rectangle(40, 40), o, random));
     EXPECT_EQ(random.asked, (std::vector<int>{41, 41, 10, 15, 15, 1, 1, 1, 100}));
     // Block 1: exactly one pixel, at (x + 1, y + 1) after the offset.
     EXPECT_EQ(PixelsOf(img, kWhite), (std::vector<QPoint>{{14, 26}}));
@@ -96,37 +96,37 @@ TEST(Speckle, OneHitDrawsInItsOrder)
     // An odd draw turns both offsets the other way.
     img = Filled(40, 40, kRed);
     ScriptedRandom back({10, 20, 7, 3, 5, 0, 0, 0, 50});
-    ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion::Rectangle(40, 40), o, back));
+    ASSERT_TRUE(MosaicBitmap(img, TFrameRegion::Rectangle(40, 40), o, back));
     EXPECT_EQ(PixelsOf(img, kWhite), (std::vector<QPoint>{{8, 16}}));
 }
 
-TEST(Speckle, BlockDropsTheFirstKCandidates)
+TEST(MosaicEffect, BlockDropsTheFirstKCandidates)
 {
     // nx = 2, ny = 3, k = 4: candidates (1,1) (1,2) (1,3) (2,1) (2,2) (2,3); the last two stay.
     QImage img = Filled(40, 40, kRed);
     ScriptedRandom random({10, 10, 0, 0, 0, 1, 2, 4});
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 0;
     o.kuai = 5;
     o.zdbl = 0;
-    ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion::Rectangle(40, 40), o, random));
+    ASSERT_TRUE(MosaicBitmap(img, TFrameRegion::Rectangle(40, 40), o, random));
     EXPECT_EQ(random.asked.back(), 6); // k is drawn below nx * ny; no ratio draw at 0
     EXPECT_EQ(PixelsOf(img, kWhite), (std::vector<QPoint>{{12, 12}, {12, 13}}));
 }
 
-TEST(Speckle, RatioZeroNeverAndHundredAlwaysUsesTheFrameColour)
+TEST(MosaicEffect, RatioZeroNeverAndHundredAlwaysUsesTheFrameColour)
 {
     const QRgb grey = 0xFF808080u;
     const TColor blue = 0xFF0000; // 0x00BBGGRR
     for (int ratio : {0, 100}) {
         QImage img = Filled(60, 60, grey);
         TSeededRandom random(11);
-        TSpeckleOptions o;
+        TMosaicOptions o;
         o.cs = 3000;
         o.kuai = 3;
         o.zdbl = ratio;
         o.frameColor = blue;
-        ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion::Rectangle(60, 60), o, random));
+        ASSERT_TRUE(MosaicBitmap(img, TFrameRegion::Rectangle(60, 60), o, random));
         const size_t white = PixelsOf(img, kWhite).size();
         const size_t frame = PixelsOf(img, 0xFF0000FFu).size();
         if (ratio == 0) {
@@ -139,7 +139,7 @@ TEST(Speckle, RatioZeroNeverAndHundredAlwaysUsesTheFrameColour)
     }
 }
 
-TEST(Speckle, HitsBeyondTheEdgesLandOnTheLastColumnOrRow)
+TEST(MosaicEffect, HitsBeyondTheEdgesLandOnTheLastColumnOrRow)
 {
     struct Case {
         std::deque<int> draws;
@@ -156,31 +156,31 @@ TEST(Speckle, HitsBeyondTheEdgesLandOnTheLastColumnOrRow)
     for (const Case& c : cases) {
         QImage img = Filled(w, h, kRed);
         ScriptedRandom random(c.draws);
-        TSpeckleOptions o;
+        TMosaicOptions o;
         o.cs = 0;
-        ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion::Rectangle(w + 10, h + 10), o, random));
+        ASSERT_TRUE(MosaicBitmap(img, TFrameRegion::Rectangle(w + 10, h + 10), o, random));
         EXPECT_EQ(PixelsOf(img, kWhite), (std::vector<QPoint>{c.pixel})) << c.pixel.x() << "," << c.pixel.y();
     }
     // A whole block past the corner piles up on the corner pixel.
     QImage img = Filled(w, h, kRed);
     ScriptedRandom random({w, h, 0, 14, 14, 4, 4, 0, 99});
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 0;
     o.kuai = 5;
-    ASSERT_TRUE(SpeckleBitmap(img, TFrameRegion::Rectangle(w + 10, h + 10), o, random));
+    ASSERT_TRUE(MosaicBitmap(img, TFrameRegion::Rectangle(w + 10, h + 10), o, random));
     EXPECT_EQ(PixelsOf(img, kWhite), (std::vector<QPoint>{{w - 1, h - 1}}));
 }
 
-TEST(Speckle, SameSeedSameSpecklesAndCancelStops)
+TEST(MosaicEffect, SameSeedSameSpotsAndCancelStops)
 {
     const QImage start = Filled(80, 80, kRed);
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 5000;
     o.kuai = 3;
     QImage a = start, b = start;
     TSeededRandom ra(42), rb(42);
-    SpeckleBitmap(a, TFrameRegion::Ellipse(80, 80), o, ra);
-    SpeckleBitmap(b, TFrameRegion::Ellipse(80, 80), o, rb);
+    MosaicBitmap(a, TFrameRegion::Ellipse(80, 80), o, ra);
+    MosaicBitmap(b, TFrameRegion::Ellipse(80, 80), o, rb);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, start);
     // Nothing lands where the ellipse is not, apart from offsets near its edge.
@@ -190,7 +190,7 @@ TEST(Speckle, SameSeedSameSpecklesAndCancelStops)
     TToolProgress progress;
     progress.cancel = true;
     TSeededRandom rc(42);
-    EXPECT_FALSE(SpeckleBitmap(c, TFrameRegion::Ellipse(80, 80), o, rc, &progress));
+    EXPECT_FALSE(MosaicBitmap(c, TFrameRegion::Ellipse(80, 80), o, rc, &progress));
     EXPECT_EQ(progress.total.load(), 5001);
 }
 
@@ -238,12 +238,12 @@ TEST(FrameRegion, DiamondFromTheFramesVertices)
     EXPECT_FALSE(region.contains(116, 76));
     EXPECT_FALSE(region.contains(20, 10));
 
-    // Speckles on an empty region only count.
+    // Hits on an empty region only count.
     QImage img = Filled(50, 50, kRed);
     TSeededRandom random(3);
-    TSpeckleOptions o;
+    TMosaicOptions o;
     o.cs = 2000;
-    SpeckleBitmap(img, TFrameRegion::ForFrame(7, 50, 50, QString()), o, random);
+    MosaicBitmap(img, TFrameRegion::ForFrame(7, 50, 50, QString()), o, random);
     EXPECT_EQ(PixelsOf(img, kRed).size(), 2500u);
 }
 

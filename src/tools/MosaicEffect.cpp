@@ -1,4 +1,4 @@
-#include "tools/Speckle.h"
+#include "tools/MosaicEffect.h"
 
 #include <QRegion>
 #include <QRegularExpression>
@@ -123,11 +123,11 @@ int TSeededRandom::Random(int n)
 namespace {
 
 // How often a running effect looks at the cancel flag and reports how far it came.
-constexpr long long kSpeckleReportEvery = 4096;
+constexpr long long kMosaicReportEvery = 4096;
 
 } // namespace
 
-bool SpeckleBitmap(QImage& bitmap, const TFrameRegion& region, const TSpeckleOptions& o, TToolRandom& random,
+bool MosaicBitmap(QImage& bitmap, const TFrameRegion& region, const TMosaicOptions& o, TToolRandom& random,
                    TToolProgress* progress)
 {
     bitmap = To24Bit(bitmap);
@@ -144,7 +144,7 @@ bool SpeckleBitmap(QImage& bitmap, const TFrameRegion& region, const TSpeckleOpt
     const QRgb white = 0xFFFFFFFFu;
     const QRgb ink = TColorToRgb(o.frameColor);
     for (long long t = 0; t < passes; ++t) {
-        if (progress && t % kSpeckleReportEvery == 0) {
+        if (progress && t % kMosaicReportEvery == 0) {
             progress->done.store(t, std::memory_order_relaxed);
             if (progress->cancel.load(std::memory_order_relaxed))
                 return false;
