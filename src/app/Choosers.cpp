@@ -37,23 +37,23 @@ public:
 
     QString openFile(QWidget* parent, const QString& filter, const QString& defaultExt) override
     {
-        return run(parent, filter, defaultExt, QFileDialog::AcceptOpen);
+        return run(parent, filter, defaultExt, QFileDialog::AcceptOpen, false);
     }
 
-    QString saveFile(QWidget* parent, const QString& filter, const QString& defaultExt) override
+    QString saveFile(QWidget* parent, const QString& filter, const QString& defaultExt, bool askOverwrite) override
     {
-        return run(parent, filter, defaultExt, QFileDialog::AcceptSave);
+        return run(parent, filter, defaultExt, QFileDialog::AcceptSave, askOverwrite);
     }
 
 private:
     static QString run(QWidget* parent, const QString& filter, const QString& defaultExt,
-                       QFileDialog::AcceptMode mode)
+                       QFileDialog::AcceptMode mode, bool askOverwrite)
     {
         QFileDialog dlg(parent);
         dlg.setAcceptMode(mode);
         if (mode == QFileDialog::AcceptOpen)
             dlg.setFileMode(QFileDialog::ExistingFile);
-        else
+        else if (!askOverwrite)
             dlg.setOption(QFileDialog::DontConfirmOverwrite); // the commands ask their own questions
         dlg.setNameFilters(DialogNameFilters(filter));
         dlg.setDefaultSuffix(defaultExt);

@@ -22,9 +22,11 @@ public:
     // resolution. nullopt: cancelled.
     virtual std::optional<FontValue> chooseFont(QWidget* parent, const FontValue& preset) = 0;
     // Open and save dialogs; `filter` is of the form "text|patterns|text|patterns".
-    // An empty name: cancelled.
+    // An empty name: cancelled. A save dialog asks before an existing file is chosen only
+    // when `askOverwrite`; most commands ask their own question.
     virtual QString openFile(QWidget* parent, const QString& filter, const QString& defaultExt) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& filter, const QString& defaultExt) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& filter, const QString& defaultExt,
+                             bool askOverwrite = false) = 0;
 };
 
 // The chooser in use: Qt's dialogs unless another one is installed.

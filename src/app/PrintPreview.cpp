@@ -1,4 +1,5 @@
 #include "app/PrintPreview.h"
+#include "app/Choosers.h"
 
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -339,13 +339,9 @@ void TPrintPreview::printToPdf(const QString& fileName) const
 
 void TPrintPreview::choosePdfFile()
 {
-    QFileDialog dlg(m_dialog);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter("*.pdf");
-    dlg.setDefaultSuffix("pdf");
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    printToPdf(dlg.selectedFiles().first());
+    const QString file = ActiveChooser().saveFile(m_dialog, "*.pdf|*.pdf", "pdf", true);
+    if (!file.isEmpty())
+        printToPdf(file);
 }
 
 void ShowPrintPreview(const QImage& previewImage, int dpi, QWidget* parent, const QString& settingsFile)

@@ -19,7 +19,6 @@
 
 #include <QScopeGuard>
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -230,27 +229,17 @@ void SealController::N16Click()
 
 void SealController::N38Click()
 {
-    QFileDialog dlg(m_window.get());
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter("*.ini");
-    dlg.setDefaultSuffix("ini");
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    notice(ExportFormatStore(storeFile(), dlg.selectedFiles().first()));
+    const QString file = ActiveChooser().saveFile(m_window.get(), "*.ini|*.ini", "ini");
+    if (!file.isEmpty())
+        notice(ExportFormatStore(storeFile(), file));
 }
 
 void SealController::N33Click()
 {
-    QFileDialog dlg(m_window.get());
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
     // The second filter finds the backup an import leaves, to bring it back.
-    dlg.setNameFilters({"*.ini", "*.ini.bak"});
-    dlg.setDefaultSuffix("ini");
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    notice(ImportFormatStore(storeFile(), dlg.selectedFiles().first()));
+    const QString file = ActiveChooser().openFile(m_window.get(), "*.ini|*.ini|*.ini.bak|*.ini.bak", "ini");
+    if (!file.isEmpty())
+        notice(ImportFormatStore(storeFile(), file));
 }
 
 void SealController::N13Click()

@@ -1,4 +1,5 @@
 #include "app/Tf_mosaic.h"
+#include "app/Choosers.h"
 
 #include "app/ErrorReport.h"
 #include "app/WindowState.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -225,25 +225,17 @@ void Tf_mosaic::SavePicture(const QString& fileName)
 
 void Tf_mosaic::b_openClick()
 {
-    QFileDialog dlg(this);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilters({"*.png", "*.gif", "*.jpg", "*.bmp"});
-    dlg.setDefaultSuffix("png");
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    OpenPicture(dlg.selectedFiles().first());
+    const QString file = ActiveChooser().openFile(this, "*.png|*.png|*.gif|*.gif|*.jpg|*.jpg|*.bmp|*.bmp", "png");
+    if (!file.isEmpty())
+        OpenPicture(file);
 }
 
 void Tf_mosaic::b_saveClick(bool thenClose)
 {
-    QFileDialog dlg(this);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilters({"*.png", "*.bmp", "*.jpg", "*.gif"});
-    dlg.setDefaultSuffix("png");
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString file = ActiveChooser().saveFile(this, "*.png|*.png|*.bmp|*.bmp|*.jpg|*.jpg|*.gif|*.gif", "png", true);
+    if (file.isEmpty())
         return; // the window stays open
-    SavePicture(dlg.selectedFiles().first());
+    SavePicture(file);
     if (thenClose)
         close();
 }

@@ -1,4 +1,5 @@
 #include "app/Tf_tmd.h"
+#include "app/Choosers.h"
 
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
@@ -6,7 +7,6 @@
 #include "seal/SealComposition.h"
 #include "tools/ToolFiles.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -147,21 +147,17 @@ void Tf_tmd::SavePicture(const QString& fileName)
 
 void Tf_tmd::b_openClick()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QStringLiteral("图片 (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.tif *.tiff)"));
+    const QString file = ActiveChooser().openFile(
+        this, QStringLiteral("图片|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.ico;*.tif;*.tiff"), "png");
     if (!file.isEmpty())
         OpenPicture(file);
 }
 
 void Tf_tmd::SpeedButton1Click()
 {
-    QFileDialog dlg(this);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter("*.png");
-    dlg.setDefaultSuffix("png");
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    SavePicture(dlg.selectedFiles().first());
+    const QString file = ActiveChooser().saveFile(this, "*.png|*.png", "png", true);
+    if (!file.isEmpty())
+        SavePicture(file);
 }
 
 QImage HelpTextPicture(Tf_main& window)

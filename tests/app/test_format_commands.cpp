@@ -65,7 +65,7 @@ struct ScriptedChooser : Chooser {
         ++fileAsks;
         return file;
     }
-    QString saveFile(QWidget*, const QString&, const QString&) override
+    QString saveFile(QWidget*, const QString&, const QString&, bool) override
     {
         ++fileAsks;
         return file;
