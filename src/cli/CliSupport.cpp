@@ -7,7 +7,6 @@
 #include "formats/TFastIniFile.h"
 #include "seal/SaveSeal.h"
 #include "seal/SealComposition.h"
-#include "seal/VectorExport.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -130,17 +129,10 @@ void RenderSealFile(SealComposition& c, const QString& out, const RenderOptions&
     opt.crop = o.cropSetting && !o.noCrop;
     if (o.threshold >= 0)
         opt.threshold = o.threshold;
-    if (IsVectorSealFile(out)) {
-        // the vector seal records its own generation
-        SaveVectorSeal(c, out, opt, [](const QString& text) {
-            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        });
-        return;
-    }
     c.Generate();
-    if (c.storedSeal().isNull())
-        throw QzError("图章生成失败!");
-    SaveSealImage(c.storedSeal(), out, opt, [](const QString&) { return true; });
+    SaveSealAs(c, out, opt, [](const QString&) { return true; }, [](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    });
 }
 
 int ReportError(const QString& message)

@@ -107,19 +107,26 @@ SealOutputOptions OutputOptionsOf(const SealComposition& c)
     return o;
 }
 
-bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,
-              const std::function<void(const QString&)>& notice)
+bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOptions& options,
+                const std::function<bool(const QString&)>& confirm,
+                const std::function<void(const QString&)>& notice)
 {
     // After a failed generation the stored seal is an older design than the one on screen.
     if (c.generationFailed())
         throw QzError("图章生成失败!");
     if (IsVectorSealFile(fileName)) {
-        SaveVectorSeal(c, fileName, OutputOptionsOf(c), notice);
+        SaveVectorSeal(c, fileName, options, notice);
         return true;
     }
     if (c.storedSeal().isNull())
         throw QzError("图章生成失败!");
-    return SaveSealImage(c.storedSeal(), fileName, OutputOptionsOf(c), confirm);
+    return SaveSealImage(c.storedSeal(), fileName, options, confirm);
+}
+
+bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,
+              const std::function<void(const QString&)>& notice)
+{
+    return SaveSealAs(c, fileName, OutputOptionsOf(c), confirm, notice);
 }
 
 bool SaveSealBinarized(SealComposition& c, const QString& fileName,

@@ -45,6 +45,11 @@ SealOutputOptions OutputOptionsOf(const SealComposition& c);
 // stay out of it).
 bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,
               const std::function<void(const QString&)>& notice = {});
+// The same with options of the caller's (the command line crops and binarizes by its own
+// flags).
+bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOptions& options,
+                const std::function<bool(const QString&)>& confirm,
+                const std::function<void(const QString&)>& notice = {});
 // "按指定阀值对图章进行二值化保存": the same, binarized; the flag is down again afterwards
 // whatever happened.
 bool SaveSealBinarized(SealComposition& c, const QString& fileName,

@@ -2,6 +2,7 @@
 
 #include "raster/BitmapOps.h"
 #include "raster/RasterCommon.h"
+#include "raster/SafeSave.h"
 #include "seal/ParamTable.h"
 #include "seal/SaveSeal.h"
 #include "seal/SealComposition.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <cmath>
 #include <map>
@@ -525,11 +525,9 @@ bool EffectsInUse(const SealComposition& c)
 void SaveVectorSeal(SealComposition& c, const QString& fileName, const SealOutputOptions& o,
                     const std::function<void(const QString&)>& notice)
 {
+    // what may be replaced is the save's business: refused before any work
+    ResolveSaveTarget(fileName, QStringLiteral("图像保存失败!"));
     const QFileInfo target(fileName);
-    // a device, a pipe or a folder of that name is never replaced
-    if (target.exists() && !target.isFile())
-        throw QzError("图像保存失败!" + fileName);
-
     const VectorSeal seal = RecordVectorSeal(c);
     SealOutputOptions placed = o;
     placed.binarize = o.binarize || c.binarizedSave;
@@ -537,9 +535,7 @@ void SaveVectorSeal(SealComposition& c, const QString& fileName, const SealOutpu
     const QByteArray data =
         target.suffix().toLower() == "pdf" ? WritePdf(seal, page) : WriteSvg(seal, page);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw QzError("图像保存失败!" + fileName);
+    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
     if (notice && EffectsInUse(c))
         notice(QString::fromUtf8(kVectorEffectsNotice));
 }
