@@ -30,6 +30,16 @@ void SaveJpegFile(const QImage& bitmap, const QString& fileName, int quality);
 // BMP: BITMAPINFOHEADER, bottom-up, 32-bit for a 32-bit bitmap, otherwise 24-bit.
 void SaveBmpFile(const QImage& bitmap, const QString& fileName);
 
+struct ImageFileOptions {
+    bool transparent = false; // PNG and GIF: white (GIF: keyColor) drops out
+    TColor keyColor = clWhite;
+    int opacity = 100;        // PNG below 100: RGBA with alpha scaled, white transparent
+    int dpi = 96;             // written into the file while encoding (GIF has no field)
+};
+// Writes the image by the lower-case extension `ext`: "png", "bmp", "jpg", "tif", and GIF
+// data for any other.
+void WriteImageFileByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o);
+
 // A one-frame GIF ready to be saved.
 class TGifPicture {
 public:

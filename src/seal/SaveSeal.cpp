@@ -6,8 +6,6 @@
 #include "seal/SealComposition.h"
 #include "seal/VectorExport.h"
 
-#include "raster/ByteSink.h"
-#include "raster/ImageCodecs.h"
 #include "raster/SafeSave.h"
 
 #include <QFileInfo>
@@ -18,43 +16,6 @@ namespace qzs {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("图像保存失败!");
-
-// Encoded in memory with the resolution already in place, then written once through
-// a temporary file that replaces the target when complete.
-void WriteSealFile(QImage image, const QString& fileName, const QString& ext, const SealOutputOptions& o)
-{
-    if (ext == "tif") {
-        SaveTiffFile(image, fileName, float(o.dpi), float(o.dpi));
-        return;
-    }
-    if (ext == "bmp") {
-        // streamed in pieces: a BMP of the largest seal is over a gigabyte
-        WriteFileAtomicStreamed(fileName, kSaveFailed, [&](const codec::ByteSink& sink) {
-            return codec::WriteBmp(image, codec::BmpPelsPerMeter(o.dpi), sink);
-        });
-        return;
-    }
-    QByteArray data;
-    try {
-        if (ext == "png" && o.opacity >= 100)
-            data = codec::EncodePng(image, o.transparent, clWhite, o.dpi);
-        else if (ext == "png")
-            // Straight from the bitmap: the same pixels as through a plain PNG, without
-            // the temporary file and a second encoding.
-            data = codec::EncodePngWithOpacity(image, o.opacity, o.dpi);
-        else if (ext == "jpg")
-            data = codec::EncodeJpeg(image, 100, o.dpi);
-        else
-            // Any other extension, .gif included, gets GIF data; GIF has no resolution.
-            data = MakeGifPicture(image, o.transparent, o.keyColor).data;
-    } catch (const codec::Failure& e) {
-        throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
-    } catch (const QzError&) {
-        throw QzError(kSaveFailed + fileName);
-    }
-    image = QImage(); // the largest seal is held once as pixels and once encoded, not twice
-    WriteFileAtomic(fileName, data, kSaveFailed);
-}
 
 } // namespace
 
@@ -86,7 +47,12 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
         QImage image = PrepareSealImage(stored, o);
         if (image.isNull())
             throw std::bad_alloc();
-        WriteSealFile(std::move(image), fileName, ext, o);
+        ImageFileOptions file;
+        file.transparent = o.transparent;
+        file.keyColor = o.keyColor;
+        file.opacity = o.opacity;
+        file.dpi = o.dpi;
+        WriteImageFileByType(std::move(image), fileName, ext, file);
     } catch (const std::bad_alloc&) {
         throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n内存不足"));
     }

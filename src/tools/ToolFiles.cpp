@@ -37,23 +37,13 @@ void SaveToolImage(const QImage& image, const QString& fileName, const TToolSave
     if (o.binarize)
         BinarizeBitmap(copy, o.threshold);
     copy = To24Bit(copy);
-    const QString ext = ToolFileExtension(fileName);
-    QByteArray data;
-    try {
-        if (ext == QLatin1String(".bmp"))
-            data = codec::SetBmpDpi(codec::EncodeBmp(copy), o.dpi);
-        else if (ext == QLatin1String(".png"))
-            data = codec::SetPngDpi(codec::EncodePng(copy, o.transparent, clWhite), o.dpi);
-        else if (ext == QLatin1String(".jpg"))
-            data = codec::SetJpegDpi(codec::EncodeJpeg(copy, 100), o.dpi);
-        else
-            data = MakeGifPicture(copy, o.transparent, o.keyColor).data; // GIF has no resolution field
-    } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
-    }
-    if (data.isEmpty())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    // PNG, BMP and JPEG by their extension; anything else, a TIFF name too, gets GIF data
+    const QString ext = ToolFileExtension(fileName).mid(1);
+    ImageFileOptions file;
+    file.transparent = o.transparent;
+    file.keyColor = o.keyColor;
+    file.dpi = o.dpi;
+    WriteImageFileByType(std::move(copy), fileName, ext == "tif" ? QStringLiteral("gif") : ext, file);
 }
 
 QImage MakeTransparentImage(const QImage& source, int opacity)
