@@ -1,3 +1,4 @@
+#include "JpegTables.h"
 #include "PngFacts.h"
 #include "SealTestSupport.h"
 
@@ -101,6 +102,23 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
     no.answer = false;
     EXPECT_FALSE(SaveSealImage(QImage(5, 5, QImage::Format_RGB32), dir.filePath("s.bmp"), o, no.fn()));
     EXPECT_EQ(bytesOf(dir.filePath("s.bmp")), before);
+}
+
+TEST(SaveSeal, JpegIsWrittenAtFullQuality)
+{
+    // Quality 100 divides every coefficient by 1: a seal's thin lines and small
+    // characters keep their edges.
+    QTemporaryDir dir;
+    for (const bool binarize : {false, true}) {
+        SealOutputOptions o;
+        o.binarize = binarize;
+        const QString file = dir.filePath("seal.jpg");
+        ASSERT_TRUE(SaveSealImage(defaultSeal(), file, o, [](const QString&) { return true; }));
+        const auto tables = ReadJpegQuantTables(file);
+        ASSERT_EQ(tables.size(), 2u) << "luminance and chrominance, binarized " << binarize;
+        for (const auto& t : tables)
+            EXPECT_EQ(t, std::vector<int>(64, 1)) << "binarized " << binarize;
+    }
 }
 
 TEST(SaveSeal, CropRotateAndResolution)
