@@ -86,6 +86,8 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
     QTemporaryDir dir;
     const QImage seal = defaultSeal();
     SealOutputOptions o;
+    // Not the 96 a file without any resolution reads as.
+    o.dpi = 300;
     struct Case { const char* name; const char* type; } cases[] = {
         {"s.bmp", "bmp"}, {"s.jpg", "jpeg"}, {"s.tif", "tiff"}, {"s.jpeg", "gif"}, {"s.gif", "gif"}};
     for (const Case& c : cases) {
@@ -93,8 +95,15 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
         const QString file = dir.filePath(c.name);
         ASSERT_TRUE(SaveSealImage(seal, file, o, asked.fn())) << c.name;
         EXPECT_EQ(asked.count, QString(c.name).endsWith(".gif") ? 0 : 1) << c.name;
-        EXPECT_EQ(ImageFileTypeName(ReadImageParams(file, 0).type), QString(c.type)) << c.name;
-        EXPECT_EQ(GetImageDpi(file, 0), 96) << c.name;
+        const ImageParams p = ReadImageParams(file, 0);
+        EXPECT_EQ(ImageFileTypeName(p.type), QString(c.type)) << c.name;
+        if (QString(c.type) == "gif") {
+            EXPECT_LE(p.dpiX, 0) << c.name; // GIF holds no resolution
+        } else {
+            EXPECT_EQ(p.dpiX, 300) << c.name;
+            EXPECT_EQ(p.dpiY, 300) << c.name;
+            EXPECT_EQ(GetImageDpi(file, 0), 300) << c.name;
+        }
     }
     // Cancel keeps an existing file untouched.
     const QByteArray before = bytesOf(dir.filePath("s.bmp"));
