@@ -2,24 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <ostream>
 #include <string>
-
-// Texts and bytes as a reader of a failure wants them: the text and its code units.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-    for (QChar c : s) {
-        char u[12];
-        std::snprintf(u, sizeof u, " U+%04X", unsigned(c.unicode()));
-        *os << u;
-    }
-}
-
-inline void PrintTo(const QByteArray& b, std::ostream* os)
-{
-    *os << b.toHex(' ').toUpper().toStdString();
-}
 
 using namespace qzs;
 
@@ -78,6 +61,20 @@ std::string Hex(unsigned char lead, unsigned char trail)
     return s;
 }
 
+// Texts and bytes compared in the form a reader of a failure wants: code units, hex bytes.
+std::string Units(const QString& text)
+{
+    std::string out;
+    for (QChar c : text) {
+        char u[12];
+        std::snprintf(u, sizeof u, "U+%04X ", unsigned(c.unicode()));
+        out += u;
+    }
+    return out;
+}
+
+std::string Bytes(const QByteArray& bytes) { return bytes.toHex(' ').toUpper().toStdString(); }
+
 } // namespace
 
 TEST(Gbk, EveryRowOfTheCodeTableDecodesAndEncodes)
@@ -87,13 +84,13 @@ TEST(Gbk, EveryRowOfTheCodeTableDecodesAndEncodes)
         QByteArray pair;
         pair.append(char(p.lead)).append(char(p.trail));
         const QString text(QChar(p.unit));
-        EXPECT_EQ(FromAnsi(pair), text);
-        EXPECT_EQ(ToAnsi(text), pair);
-        EXPECT_EQ(UnitToAnsi(QChar(p.unit)), pair);
-        EXPECT_EQ(AnsiRoundTrip(text), text);
+        EXPECT_EQ(Units(FromAnsi(pair)), Units(text));
+        EXPECT_EQ(Bytes(ToAnsi(text)), Bytes(pair));
+        EXPECT_EQ(Bytes(UnitToAnsi(QChar(p.unit))), Bytes(pair));
+        EXPECT_EQ(Units(AnsiRoundTrip(text)), Units(text));
         EXPECT_TRUE(IsDoubleByteCaption(text));
         // Between ASCII letters: a trail byte below 0x80 is not read as a letter.
-        EXPECT_EQ(FromAnsi("a" + pair + "b"), "a" + text + "b");
+        EXPECT_EQ(Units(FromAnsi("a" + pair + "b")), Units("a" + text + "b"));
     }
 }
 
@@ -102,8 +99,8 @@ TEST(Gbk, ExtensionCharactersInARow)
     // 丂 狜 ★ 中: GBK/3, GBK/4, a symbol and GB2312, the first two with trails '@'.
     const QByteArray bytes("\x81\x40\xAA\x40\xA1\xEF\xD6\xD0");
     const QString text = QString::fromUtf16(u"\u4E02\u72DC\u2605\u4E2D");
-    EXPECT_EQ(FromAnsi(bytes), text);
-    EXPECT_EQ(ToAnsi(text), bytes);
+    EXPECT_EQ(Units(FromAnsi(bytes)), Units(text));
+    EXPECT_EQ(Bytes(ToAnsi(text)), Bytes(bytes));
     EXPECT_EQ(SplitCharacters(text).size(), 4);
 }
 
