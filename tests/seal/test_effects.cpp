@@ -278,3 +278,28 @@ TEST(Effects, BlurRepeatsTheEdgePixels)
     GaussianBlur(flat, 10);
     EXPECT_EQ(flat, before);
 }
+
+TEST(Effects, SpongeTakesEveryPixelFromANeighbourWithinItsDistance)
+{
+    // Every pixel names its own place, so each result tells where it was taken from.
+    const int w = 40, h = 30;
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x, y, 7));
+    for (int amount : {1, 3}) {
+        QImage out = img.copy();
+        Sponge(out, amount);
+        int moved = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = out.pixel(x, y);
+                ASSERT_EQ(qBlue(p), 7);
+                const int dx = qRed(p) - x, dy = qGreen(p) - y;
+                ASSERT_LE(std::abs(dx), amount) << x << "," << y << " amount " << amount;
+                ASSERT_LE(std::abs(dy), amount) << x << "," << y << " amount " << amount;
+                moved += dx != 0 || dy != 0;
+            }
+        EXPECT_GT(moved, w * h / 2) << amount;
+    }
+}
