@@ -201,7 +201,9 @@ TEST(IniFile, ReadOnlyFolderRaisesAndKeepsTheOldFile)
     writeAll(path, old);
     TFastIniFile ini(path);
     ini.WriteString("1", "name", "new");
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // readable and searchable by everyone, writable by nobody
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                   | QFileDevice::ExeOther);
     {
         test::AsOrdinaryUser user;
         ASSERT_TRUE(test::AsOrdinaryUser::bound());
