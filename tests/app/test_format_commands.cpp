@@ -325,11 +325,10 @@ TEST(FontCommands, ArcTextFontSetsEveryArcMeasuresTheMainOneAndRegeneratesOnce)
 
     ASSERT_EQ(chooser.fontPresets.size(), 1);
     EXPECT_EQ(chooser.fontPresets[0], mainBefore);
-    const QSize measured = MeasureFont(chosen);
+    // 28 points at 96 ppi are 37.33 pixels, a character height of 37; "爱" is one em wide
+    // and the 黑体 cell one em high.
+    const QSize measured(37, 37);
     EXPECT_NE(measured, before);
-    // 28 points at 96 dpi: "爱" is about 37 pixels square.
-    EXPECT_NEAR(measured.height(), 37, 8);
-    EXPECT_NEAR(measured.width(), 37, 8);
     const SealDesign& design = d.comp().design();
     for (int a = 1; a <= 4; ++a) {
         SCOPED_TRACE(a);
@@ -337,7 +336,9 @@ TEST(FontCommands, ArcTextFontSetsEveryArcMeasuresTheMainOneAndRegeneratesOnce)
         EXPECT_EQ(design.value(ArcControls(a).width), measured.width());
         EXPECT_EQ(design.value(ArcControls(a).height), measured.height());
         EXPECT_EQ(d.w().control<SpinField>(ArcControls(a).width)->text(), QString::number(measured.width()));
-        EXPECT_EQ(d.w().control<QPushButton>("b_hx" + QString::number(a))->toolTip(), FontSizeHint(chosen, 96));
+        // 37.33 pixels over the 4 pixels of a millimetre at 96 dpi
+        EXPECT_EQ(d.w().control<QPushButton>("b_hx" + QString::number(a))->toolTip(),
+                  QStringLiteral("28号字体=37像素=9.33333333333333毫米"));
         EXPECT_EQ(d.comp().arc(a).Font(), chosen); // the generation took the box's font
     }
     EXPECT_EQ(d.w().control<QLineEdit>("e_hxwz1")->font().family(), MapFontFace("黑体").first());
@@ -348,13 +349,16 @@ TEST(FontCommands, ArcTextFontSetsEveryArcMeasuresTheMainOneAndRegeneratesOnce)
 
 TEST(FontCommands, OneTextButtonsMeasureIntoTheirOwnFieldsOnly)
 {
+    // Each box's font nine points larger: its "爱" one em square, at 96 ppi.
     const struct {
         const char* button;
         QString box, width, height;
+        int side;
+        const char* hint;
     } cases[] = {
-        {"b_hx3", "e_hxwz3", "e_hxwz_w3", "e_hxwz_h3"},
-        {"b_fw5", "e_fw5", "e_fw5_w", "e_fw5_h"},
-        {"btn2", "e_zywz", "se2", "se3"},
+        {"b_hx3", "e_hxwz3", "e_hxwz_w3", "e_hxwz_h3", 27, "20号字体=27像素=6.66666666666667毫米"}, // 26.67 px
+        {"b_fw5", "e_fw5", "e_fw5_w", "e_fw5_h", 31, "23号字体=31像素=7.66666666666667毫米"},       // 30.67 px
+        {"btn2", "e_zywz", "se2", "se3", 47, "35号字体=47像素=11.6666666666667毫米"},              // 46.67 px
     };
     ScriptedChooser chooser;
     chooser.font = [](const FontValue& preset) {
@@ -374,10 +378,9 @@ TEST(FontCommands, OneTextButtonsMeasureIntoTheirOwnFieldsOnly)
         ASSERT_EQ(chooser.fontPresets.size(), 1);
         const FontValue chosen = d.comp().design().boxFont(k.box);
         EXPECT_EQ(chosen.size, chooser.fontPresets[0].size + 9);
-        const QSize s = MeasureFont(chosen);
-        EXPECT_EQ(d.comp().design().value(k.width), s.width());
-        EXPECT_EQ(d.comp().design().value(k.height), s.height());
-        EXPECT_EQ(d.w().control<QPushButton>(k.button)->toolTip(), FontSizeHint(chosen, 96));
+        EXPECT_EQ(d.comp().design().value(k.width), k.side);
+        EXPECT_EQ(d.comp().design().value(k.height), k.side);
+        EXPECT_EQ(d.w().control<QPushButton>(k.button)->toolTip(), QString::fromUtf8(k.hint));
         EXPECT_EQ(d.generations(), n + 1);
         // Nothing else of the design moved.
         for (const ParamDef& p : ParamTable::instance().all())
@@ -406,7 +409,7 @@ TEST(FontCommands, SubTextAndStarAndFreeTextFontsForTheWholeGroup)
     EXPECT_EQ(sub.name, QString("楷体"));
     for (int i = 2; i <= 7; ++i) {
         EXPECT_EQ(d.comp().design().boxFont(SubTextControl(i)), sub);
-        EXPECT_EQ(d.comp().design().value(SubTextControls(i).width), MeasureFont(sub).width());
+        EXPECT_EQ(d.comp().design().value(SubTextControls(i).width), 19); // 14 pt: 18.67 px
     }
 
     d.click("btn_kxwx");

@@ -3,7 +3,6 @@
 #include "app/SpinField.h"
 #include "app/Tf_main.h"
 #include "seal/Folders.h"
-#include "seal/Units.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -221,7 +220,7 @@ TEST(SpinFieldRules, TypedValueCountsUntilTheFieldIsLeft)
     EXPECT_EQ(f->text(), "900");
     EXPECT_EQ(r.w->design().text("e_width"), "900");
     // The panel follows every value typed.
-    EXPECT_EQ(r.w->pnlMainPanel()->width(), MmToPixel(900, 96) + 10);
+    EXPECT_EQ(r.w->pnlMainPanel()->width(), 3412); // 900 mm at 96 dpi: 3401.6 pixels, and the margin
 }
 
 TEST(SpinFieldRules, EmptyFieldIsIncompleteAndHoldsBackGeneration)
@@ -358,7 +357,7 @@ TEST(MainWindow, LoadingControlsFromTheDesignRunsNoChangeHandling)
     EXPECT_TRUE(r.w->control("e_fw3")->font().bold());
     EXPECT_EQ(r.w->control("e_fw3")->palette().color(QPalette::Text), QColor(0, 0, 255));
     EXPECT_EQ(r.w->control<QLabel>("Label279")->text(), "1毫米=12像素");
-    EXPECT_EQ(r.w->pnlMainPanel()->size(), QSize(MmToPixel(55, 300) + 10, 482));
+    EXPECT_EQ(r.w->pnlMainPanel()->size(), QSize(660, 482)); // 55 mm at 300 dpi: 649.6 pixels
     EXPECT_EQ(r.generations, 0);
     EXPECT_TRUE(r.applied.isEmpty());
 }

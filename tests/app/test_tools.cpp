@@ -221,8 +221,14 @@ TEST(EffectsPage, ButtonsOpenTheToolsOnTheLastGeneratedSeal)
     SealController c;
     c.window().FormShow();
     c.window().Timer1Timer();
+    // A resolution of its own: 96 is also what a tool falls back to.
+    c.composition().design().setText("se_qxd", "150");
+    c.window().loadControlsFromDesign();
+    c.composition().ApplyControl("se_qxd");
+    c.composition().Generate();
     const QImage seal = c.composition().preview();
     ASSERT_FALSE(seal.isNull());
+    ASSERT_EQ(seal.size(), QSize(246, 246)); // 40 mm at 150 dpi and the panel's margin
 
     // Each tool is modal: look at it from inside its own event loop, then close it.
     struct Seen {
@@ -240,7 +246,7 @@ TEST(EffectsPage, ButtonsOpenTheToolsOnTheLastGeneratedSeal)
     c.window().control<QPushButton>("btn_mosaic")->click();
     EXPECT_EQ(mosaic.title, QStringLiteral("马赛克/柔化特效处理"));
     EXPECT_EQ(mosaic.image, seal.size());
-    EXPECT_EQ(mosaic.dpi, 96);
+    EXPECT_EQ(mosaic.dpi, 150);
     EXPECT_TRUE(mosaic.inside);
 
     QTimer::singleShot(0, [&] {
@@ -251,7 +257,7 @@ TEST(EffectsPage, ButtonsOpenTheToolsOnTheLastGeneratedSeal)
     });
     c.window().control<QPushButton>("btn_transparency")->click();
     EXPECT_EQ(tmd.image, seal.size());
-    EXPECT_EQ(tmd.dpi, 96);
+    EXPECT_EQ(tmd.dpi, 150);
     EXPECT_TRUE(tmd.inside);
     // Nothing in the main window changed and no seal was generated.
     EXPECT_EQ(c.composition().preview(), seal);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <string>
 
 using namespace qzs;
 
@@ -183,18 +184,22 @@ TEST(Undo, TypingAWordIsOneStepAndCtrlZBelongsToTheDesign)
     w.hide();
 }
 
-TEST(Undo, KeepsAtLeastAHundredSteps)
+TEST(Undo, KeepsAtLeastTwoHundredSteps)
 {
+    // 210 edits: the oldest may drop out, the last 200 are undone one by one.
     Designer d;
     d.control<QCheckBox>("ck_refresh")->setChecked(false); // edits without drawing
     d.history().flush();
-    const int start = d.history().undoSteps();
-    for (int i = 1; i <= 130; ++i) {
+    for (int i = 1; i <= 210; ++i) {
         d.control<QLineEdit>("e_fw1")->setText(QString::number(i));
         d.history().flush();
     }
-    EXPECT_EQ(d.history().undoSteps(), start + 130);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(d.history().undo());
-    EXPECT_EQ(d.design().text("e_fw1"), "30");
+    EXPECT_GE(d.history().undoSteps(), 200);
+    for (int i = 209; i >= 10; --i) {
+        ASSERT_TRUE(d.history().undo()) << "undo back to " << i;
+        ASSERT_EQ(d.design().text("e_fw1").toStdString(), std::to_string(i));
+    }
+    EXPECT_EQ(d.history().redoSteps(), 200);
+    ASSERT_TRUE(d.history().redo());
+    EXPECT_EQ(d.design().text("e_fw1").toStdString(), "11");
 }

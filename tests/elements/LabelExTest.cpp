@@ -49,23 +49,25 @@ TEST(LabelEx, SettersNormaliseAndClamp)
 
 TEST(LabelEx, AutoSizeAtZeroAndNinetyDegrees)
 {
+    // 20-pixel 宋体 (Noto Serif CJK SC): ideographs one em (20 px), "A" 0.718 em (14.36),
+    // "B" 0.670 (13.40), a space 0.256 (5.12); the cell is one em high. The box is the
+    // text and a trailing space (two when turned) in whole pixels, halved and doubled
+    // around its centre: 92.88 -> 93 -> 92 wide, and turned 98.00 -> 98 high.
     TQzLabelEx l = songLabel(QStringLiteral("合同章AB"));
     l.setLeft(7);
     l.setTop(9);
     l.Layout();
-    const QSize one = GdiFont(l.LayoutFont()).textExtent(QStringLiteral("合同章AB "));
-    EXPECT_EQ(l.Width(), 2 * (one.width() / 2));
-    EXPECT_EQ(l.Height(), 2 * (one.height() / 2));
+    EXPECT_EQ(l.Width(), 92);
+    EXPECT_EQ(l.Height(), 20);
     EXPECT_EQ(l.TextOrigin(), QPoint(0, 0));
     EXPECT_EQ(l.Left(), 7);
     EXPECT_EQ(l.Top(), 9);
 
     l.setRotation(90);
     l.Layout();
-    const QSize two = GdiFont(l.LayoutFont()).textExtent(QStringLiteral("合同章AB  "));
-    EXPECT_EQ(l.Width(), 2 * (two.height() / 2));
-    EXPECT_EQ(l.Height(), 2 * (two.width() / 2));
-    EXPECT_EQ(l.TextOrigin(), QPoint(l.Width(), 0));
+    EXPECT_EQ(l.Width(), 20);
+    EXPECT_EQ(l.Height(), 98);
+    EXPECT_EQ(l.TextOrigin(), QPoint(20, 0));
 }
 
 TEST(LabelEx, AutoSizeOriginByQuarter)
@@ -100,8 +102,10 @@ TEST(LabelEx, WithoutAutoSizeTheTextIsCentred)
     l.setUseGdiplus(false);
     l.setMandatoryWordSize(true);
     l.Layout();
-    const QSize ext = GdiFont(l.LayoutFont()).textExtent(QStringLiteral("财务"));
-    EXPECT_EQ(l.TextOrigin(), QPoint(101 / 2 - ext.width() / 2, 61 / 2 - ext.height() / 2));
+    // Forced to the default word size 16 x 16 and interval 1: a cell 16 high, an average
+    // character 16 wide, so an ideograph twice that, each followed by the interval; "财务"
+    // is 66 x 16 with its centre on the box's centre (50, 30).
+    EXPECT_EQ(l.TextOrigin(), QPoint(50 - 33, 30 - 8));
 }
 
 TEST(LabelEx, GdiplusCellsUnderForcedSize)

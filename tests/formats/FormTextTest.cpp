@@ -1,5 +1,4 @@
 // The password-text form of the window-state file.
-#include "elements/Gbk.h"
 #include "elements/QzTypes.h"
 #include "formats/FormText.h"
 
@@ -38,9 +37,9 @@ TEST(FormText, KeyDigitsAreXoredByTheirValueInTurn)
         body[i] = char(body[i] ^ (key[i] - '0'));
     EXPECT_EQ(DecodeFormText(QString::fromLatin1((key + body).toHex())), "hi");
 
-    // Texts are UTF-8; bytes that are no UTF-8 come from a GBK system's file.
+    // Texts are UTF-8; bytes that are no UTF-8 come from a GBK system's file (中文 here).
     const QByteArray zero(16, '0');
-    EXPECT_EQ(DecodeFormText(QString::fromLatin1((zero + "4," + ToAnsi(QString::fromUtf8("中文"))).toHex())),
+    EXPECT_EQ(DecodeFormText(QString::fromLatin1((zero + "4,\xD6\xD0\xCE\xC4").toHex())),
               QString::fromUtf8("中文"));
 }
 

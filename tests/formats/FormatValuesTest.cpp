@@ -1,6 +1,5 @@
 // The value forms of a stored design read and written through the INI component.
 #include "formats/FormatValues.h"
-#include "formats/GbkText.h"
 #include "formats/ValueEncoding.h"
 #include "Printers.h"
 #include <gtest/gtest.h>
@@ -136,21 +135,22 @@ TEST(FormatValues, PathsGbkCanHoldKeepTheirBytesOthersSurviveWhole)
 {
     struct Case {
         const char* path;
-        bool gbk; // stored as the path's own GBK bytes
+        const char* gbk; // the path's own GBK bytes, as stored; null: stored marked
     };
     const Case cases[] = {
-        {"C:\\rerare\\图片\\徽标.bmp", true},
-        {"/home/用户/seal pics/emblem;1.png", true},
-        {"...", true},
-        {"", true},
-        {"/home/user/España/logo.png", false},  // ñ
-        {"/home/user/도장/logo.png", false},    // Hangul
-        {"/home/user/🌟/logo.png", false},      // beyond the BMP
-        {"/home/user/a\";b/logo.png", false},   // no quoting holds it
-        {"utf8:relative.png", false},           // looks like the marked form itself
-        {"/tmp/two\nlines.png", false},         // a line break would split the line
-        {" /tmp/spaced.png ", true},             // kept by quotes
-        {"/tmp/100%/€ and ¥.png", false},
+        {"C:\\rerare\\图片\\徽标.bmp", "C:\\rerare\\\xCD\xBC\xC6\xAC\\\xBB\xD5\xB1\xEA.bmp"},
+        {"/home/用户/seal pics/emblem;1.png", "/home/\xD3\xC3\xBB\xA7/seal pics/emblem;1.png"},
+        {"/home/丂狜/a.png", "/home/\x81\x40\xAA\x40/a.png"}, // GBK/3 and GBK/4, trails '@'
+        {"...", "..."},
+        {"", ""},
+        {"/home/user/España/logo.png", nullptr},  // ñ
+        {"/home/user/도장/logo.png", nullptr},    // Hangul
+        {"/home/user/🌟/logo.png", nullptr},      // beyond the BMP
+        {"/home/user/a\";b/logo.png", nullptr},   // no quoting holds it
+        {"utf8:relative.png", nullptr},           // looks like the marked form itself
+        {"/tmp/two\nlines.png", nullptr},         // a line break would split the line
+        {" /tmp/spaced.png ", " /tmp/spaced.png "}, // kept by quotes
+        {"/tmp/100%/€ and ¥.png", nullptr},
     };
     for (const Case& c : cases) {
         const QString path = QString::fromUtf8(c.path);
@@ -161,7 +161,7 @@ TEST(FormatValues, PathsGbkCanHoldKeepTheirBytesOthersSurviveWhole)
         EXPECT_EQ(ReadPath(back, "1", "star_bmp_filename", "absent"), path);
         const QByteArray raw = back.ReadRaw("1", "star_bmp_filename").value_or("absent");
         if (c.gbk)
-            EXPECT_EQ(raw, GbkFromUnicode(path));
+            EXPECT_EQ(raw, QByteArray(c.gbk));
         else
             EXPECT_TRUE(raw.startsWith(PathMarker)) << raw.toStdString();
         // Written again: the file stays as it is.
@@ -170,6 +170,7 @@ TEST(FormatValues, PathsGbkCanHoldKeepTheirBytesOthersSurviveWhole)
         EXPECT_FALSE(again.Modified());
     }
     // Values written by older versions read as GBK.
-    EXPECT_EQ(ReadPath(iniFrom(QByteArray("[1]\r\np=") + GbkFromUnicode("D:\\印章\\a.png") + "\r\n"), "1", "p", ""),
+    EXPECT_EQ(ReadPath(iniFrom(QByteArray("[1]\r\np=D:\\\xD3\xA1\xD5\xC2\\a.png\r\n")), "1", "p", ""),
               QString::fromUtf8("D:\\印章\\a.png"));
+    EXPECT_EQ(ReadPath(iniFrom(QByteArray("[1]\r\np=/\x81\x40@\r\n")), "1", "p", ""), QString::fromUtf8("/丂@"));
 }

@@ -1,5 +1,4 @@
 // Reading and writing the INI dialect of the format store, in memory.
-#include "formats/GbkText.h"
 #include "formats/TFastIniFile.h"
 #include "Printers.h"
 #include <gtest/gtest.h>
@@ -118,8 +117,8 @@ TEST(IniDialect, ChineseNamesAreGbkAndMatch)
 {
     TFastIniFile ini;
     ini.WriteString("设置", "名称", "当前设置");
-    const QByteArray expected = "[" + GbkFromUnicode("设置") + "]\r\n" + GbkFromUnicode("名称") + "=" +
-                                GbkFromUnicode("当前设置") + "\r\n";
+    // [设置] 名称=当前设置
+    const QByteArray expected = "[\xC9\xE8\xD6\xC3]\r\n\xC3\xFB\xB3\xC6=\xB5\xB1\xC7\xB0\xC9\xE8\xD6\xC3\r\n";
     EXPECT_EQ(ini.Bytes(), expected);
     const TFastIniFile back = iniFrom(expected);
     EXPECT_EQ(back.ReadString("设置", "名称", ""), "当前设置");
@@ -220,7 +219,7 @@ TEST(IniDialect, SectionsCanBeListedAndErased)
 TEST(IniDialect, RawBytesRoundTrip)
 {
     TFastIniFile ini;
-    const QByteArray gbk = GbkFromUnicode("宋体") + "\x80\xFE";
+    const QByteArray gbk = "\xCB\xCE\xCC\xE5\x80\xFE"; // 宋体 and two bytes that are no character
     ini.WriteRaw("s", "raw", gbk);
     const TFastIniFile back = iniFrom(ini.Bytes());
     ASSERT_TRUE(back.ReadRaw("s", "raw").has_value());

@@ -1,16 +1,46 @@
 // The INI component on real files: whole-file write back, kept bytes, failed writes.
 #include "formats/FormatValues.h"
 #include "formats/TFastIniFile.h"
+#include "OrdinaryUser.h"
 #include "Printers.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace qzs;
 
 namespace {
+
+// Files of this process may not grow beyond `bytes` while it lives; a write past the
+// limit fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
 
 QByteArray readAll(const QString& path)
 {
@@ -133,24 +163,55 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile)
         EXPECT_THROW(ini.UpdateFile(), QzError);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
+    // A write the system stops part-way, for root too: files may not grow beyond 64 bytes
+    // (the signal that would end the process is ignored, so the write fails with EFBIG).
+    {
+        const QString path = dir.filePath("QzStampora.ini");
+        const QByteArray old = "[1]\r\nname=old\r\n";
+        writeAll(path, old);
+        TFastIniFile ini(path);
+        ini.WriteString("1", "name", QString(200, 'n'));
+        {
+            FileSizeLimit limit(64);
+            try {
+                ini.UpdateFile();
+                ADD_FAILURE() << "no error";
+            } catch (const QzError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("文件保存失败!") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                           + "\r\n" + path);
+            }
+        }
+        EXPECT_EQ(readAll(path), old);
+        EXPECT_TRUE(ini.Modified());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QzStampora.ini"});
+        ini.UpdateFile(); // without the limit
+        EXPECT_EQ(TFastIniFile(path).ReadString("1", "name", ""), QString(200, 'n'));
+    }
 }
 
 TEST(IniFile, ReadOnlyFolderRaisesAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ExeOther));
     const QString sub = dir.filePath("ro");
     ASSERT_TRUE(QDir().mkdir(sub));
     const QString path = sub + "/QzStampora.ini";
     const QByteArray old = "[1]\r\nname=old\r\n";
     writeAll(path, old);
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     TFastIniFile ini(path);
     ini.WriteString("1", "name", "new");
-    EXPECT_THROW(ini.UpdateFile(), QzError);
+    // readable and searchable by everyone, writable by nobody
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                   | QFileDevice::ExeOther);
+    {
+        test::AsOrdinaryUser user;
+        ASSERT_TRUE(test::AsOrdinaryUser::bound());
+        EXPECT_THROW(ini.UpdateFile(), QzError);
+    }
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{"QzStampora.ini"});
 }
 
 TEST(IniFile, OversizedFileIsRefused)

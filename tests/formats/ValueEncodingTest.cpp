@@ -1,5 +1,4 @@
 // The encoded text form and the font description string.
-#include "formats/GbkText.h"
 #include "formats/ValueEncoding.h"
 #include "Printers.h"
 #include <gtest/gtest.h>
@@ -112,7 +111,7 @@ TEST(FontString, WritesTheNineFields)
     const FontValue f = redSongti9pt();
     ASSERT_EQ(f.size, 9);
     const QByteArray s = FontToString(f);
-    EXPECT_EQ(s, QByteArray("000000FFFFFFFFF40009006008600004") + GbkFromUnicode("宋体"));
+    EXPECT_EQ(s, QByteArray("000000FFFFFFFFF40009006008600004\xCB\xCE\xCC\xE5") /* 宋体 */);
     EXPECT_EQ(s.size(), 36);
 
     FontValue bold = f;

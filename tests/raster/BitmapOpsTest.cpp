@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "RasterTestUtil.h"
@@ -39,6 +42,11 @@ struct RotatedSizeCase {
     int nw, nh;
 };
 
+void PrintTo(const RotatedSizeCase& c, std::ostream* os)
+{
+    *os << c.w << "x" << c.h << " turned " << c.angle << " -> " << c.nw << "x" << c.nh;
+}
+
 class RotatedSizeTest : public ::testing::TestWithParam<RotatedSizeCase> {};
 
 TEST_P(RotatedSizeTest, SpansCornerPixelCentres)
@@ -51,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Angles, RotatedSizeTest,
                          ::testing::Values(RotatedSizeCase{100, 60, 90, 59, 99}, RotatedSizeCase{101, 101, 45, 141, 141},
                                            RotatedSizeCase{100, 60, 360, 99, 59}, RotatedSizeCase{100, 60, -360, 99, 59},
                                            RotatedSizeCase{100, 60, 0, 99, 59}, RotatedSizeCase{100, 60, -90, 59, 99},
-                                           RotatedSizeCase{100, 60, 180, 99, 59}));
+                                           RotatedSizeCase{100, 60, 180, 99, 59}),
+                         [](const ::testing::TestParamInfo<RotatedSizeCase>& info) {
+                             const RotatedSizeCase& c = info.param;
+                             const int angle = int(c.angle);
+                             return std::to_string(c.w) + "x" + std::to_string(c.h) + "_turned_"
+                                 + (angle < 0 ? "minus" : "") + std::to_string(std::abs(angle));
+                         });
 
 TEST(RotateBitmap, QuarterTurnClockwiseWithAndWithoutPadding)
 {
@@ -177,6 +191,12 @@ struct InkCase {
     TInkRect rect;
 };
 
+void PrintTo(const InkCase& c, std::ostream* os)
+{
+    *os << "ink at " << c.ink.x() << "," << c.ink.y() << " -> ";
+    qzs::PrintTo(c.rect, os);
+}
+
 class FindInkBoundsTest : public ::testing::TestWithParam<InkCase> {};
 
 TEST_P(FindInkBoundsTest, WidensByOnePixelWhereThereIsRoom)
@@ -190,7 +210,11 @@ TEST_P(FindInkBoundsTest, WidensByOnePixelWhereThereIsRoom)
 
 INSTANTIATE_TEST_SUITE_P(Pixels, FindInkBoundsTest,
                          ::testing::Values(InkCase{QPoint(0, 0), {0, 0, 1, 1}}, InkCase{QPoint(9, 9), {8, 8, 9, 9}},
-                                           InkCase{QPoint(5, 3), {4, 2, 6, 4}}));
+                                           InkCase{QPoint(5, 3), {4, 2, 6, 4}}),
+                         [](const ::testing::TestParamInfo<InkCase>& info) {
+                             return "ink_at_" + std::to_string(info.param.ink.x()) + "_"
+                                 + std::to_string(info.param.ink.y());
+                         });
 
 TEST(FindInkBounds, NoInkAgainstOwnBackground)
 {
@@ -231,6 +255,14 @@ struct BinarizeCase {
     QRgb out; // RGB only
 };
 
+void PrintTo(const BinarizeCase& c, std::ostream* os)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "threshold %d: %06X -> %06X", c.threshold, unsigned(c.in & 0xFFFFFF),
+                  unsigned(c.out));
+    *os << text;
+}
+
 class BinarizeTest : public ::testing::TestWithParam<BinarizeCase> {};
 
 TEST_P(BinarizeTest, OnlyBlueDecides)
@@ -248,7 +280,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BinarizeCase{0, qRgb(0, 0, 0), 0xFFFFFF}, BinarizeCase{0, qRgb(255, 0, 0), 0xFFFFFF},
                       BinarizeCase{255, qRgb(255, 255, 254), 0x000000}, BinarizeCase{255, qRgb(255, 255, 255), 0xFFFFFF},
                       BinarizeCase{180, qRgb(255, 0, 0), 0x000000}, BinarizeCase{180, qRgb(0, 0, 180), 0xFFFFFF},
-                      BinarizeCase{180, qRgb(0, 0, 179), 0x000000}, BinarizeCase{1, qRgb(0, 0, 0), 0x000000}));
+                      BinarizeCase{180, qRgb(0, 0, 179), 0x000000}, BinarizeCase{1, qRgb(0, 0, 0), 0x000000}),
+    [](const ::testing::TestParamInfo<BinarizeCase>& info) {
+        char name[32];
+        std::snprintf(name, sizeof name, "threshold_%d_rgb_%06X", info.param.threshold,
+                      unsigned(info.param.in & 0xFFFFFF));
+        return std::string(name);
+    });
 
 TEST(BinarizeBitmap, KeepsAlphaOfThirtyTwoBitInput)
 {

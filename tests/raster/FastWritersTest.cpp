@@ -3,6 +3,7 @@
 // rows across a band boundary, incompressible rows).
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include <QFile>
@@ -153,7 +154,10 @@ TEST_P(FastPngTest, EveryModeReadsBackEqualAtEveryBandSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, FastPngTest, ::testing::Values(1, 700, 4 << 20));
+INSTANTIATE_TEST_SUITE_P(Bands, FastPngTest, ::testing::Values(1, 700, 4 << 20),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "band_of_" + std::to_string(info.param) + "_bytes";
+                         });
 
 // A band large enough for libdeflate to end it with several blocks, of all three kinds
 // (stored for noise, Huffman for the seal), joined to the next band.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "OrdinaryUser.h"
 #include "RasterTestUtil.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
@@ -197,12 +198,15 @@ TEST(HostileInput, PageCountStopsAtTenThousand)
 
 TEST(HostileInput, UnreadableFileSaysWhyNotThatItIsNoPicture)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     QTemporaryDir dir;
+    // others may look into the folder, not read the file
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ExeOther));
     const QString file = dir.filePath("locked.png");
     SavePngFile(SealImage(16), file, false, clWhite);
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    AsOrdinaryUser user;
+    ASSERT_TRUE(AsOrdinaryUser::bound());
     try {
         CountImagesInFile(file);
         ADD_FAILURE() << "read an unreadable file";

@@ -1,3 +1,5 @@
+#include <cctype>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include <gif_lib.h>
@@ -380,6 +382,8 @@ QByteArray ZeroFrameTiff()
 
 } // namespace
 
+void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
+
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputTest, EndsWithTheProgramsError)
@@ -450,6 +454,11 @@ struct FilterCase {
     const char* ext;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << "\"" << c.list << "\" default \"" << c.defaultExt << "\"";
+}
+
 class DialogFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(DialogFilterTest, BuildsFilterAndDefaultExtension)
@@ -468,4 +477,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "*.png|*.png|*.gif|*.gif|*.ico|*.ico",
                    "bmp"},
         FilterCase{"*.png;*.tif", "tif", "所有支持类型(*.png;*.tif)|*.png;*.tif|*.png|*.png|*.tif|*.tif", "tif"},
-        FilterCase{"", "png", "", ""}));
+        FilterCase{"", "png", "", ""}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) {
+        // the list's extensions and the default one: "png_tif_default_tif"
+        std::string s;
+        for (const char* p = info.param.list; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                s += *p;
+            else if (!s.empty() && s.back() != '_')
+                s += '_';
+        while (!s.empty() && s.back() == '_')
+            s.pop_back();
+        const std::string ext = info.param.defaultExt;
+        return (s.empty() ? std::string("no_types") : s) + "_default_" + (ext.empty() ? std::string("none") : ext);
+    });

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "elements/QzTypes.h"
 
@@ -73,3 +74,14 @@ inline bool SameRgb(const QImage& a, const QImage& b)
     } while (0)
 
 } // namespace qzs::test
+
+#include "raster/BitmapOps.h"
+
+namespace qzs {
+// Sizes and rectangles in a failure read as numbers, not bytes.
+inline void PrintTo(const TSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+inline void PrintTo(const TInkRect& r, std::ostream* os)
+{
+    *os << "{" << r.left << "," << r.top << " .. " << r.right << "," << r.bottom << "}";
+}
+} // namespace qzs

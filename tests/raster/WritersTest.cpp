@@ -157,7 +157,8 @@ TEST(SaveJpegFile, TwentyFourBitJfif)
 TEST(SaveBmpFile, HeaderAndBottomUpRows)
 {
     QTemporaryDir dir;
-    QImage img = Solid(3, 2, 0xFFFFFFFF);
+    // Five pixels a row: 15 bytes padded to 16 at 24 bits, 20 at 32 bits.
+    QImage img = Solid(5, 2, 0xFFFFFFFF);
     img.setPixel(0, 1, qRgb(1, 2, 3)); // bottom-left: first pixel in the file
     for (bool binarized : {false, true}) {
         QImage copy = img;
@@ -168,10 +169,10 @@ TEST(SaveBmpFile, HeaderAndBottomUpRows)
         const QByteArray d = ReadAll(name);
         const auto u = [&](int at) { return quint8(d[at]); };
         const int bpp = binarized ? 32 : 24;
-        const int stride = binarized ? 12 : 12; // 3*3 padded to 12, 3*4 = 12
+        const int stride = binarized ? 20 : 16;
         EXPECT_EQ(d.left(2), QByteArray("BM"));
         EXPECT_EQ(u(14), 40);
-        EXPECT_EQ(u(18), 3);
+        EXPECT_EQ(u(18), 5);
         EXPECT_EQ(u(22), 2);
         EXPECT_EQ(u(28), bpp);
         EXPECT_EQ(d.size(), 54 + 2 * stride);
@@ -182,7 +183,13 @@ TEST(SaveBmpFile, HeaderAndBottomUpRows)
             EXPECT_EQ(u(54), 3);
             EXPECT_EQ(u(55), 2);
             EXPECT_EQ(u(56), 1);
+            EXPECT_EQ(u(54 + 15), 0); // the row's padding
         }
+        // The top row begins one stride later, white.
+        EXPECT_EQ(u(54 + stride), 255);
+        EXPECT_EQ(u(54 + stride + 1), 255);
+        EXPECT_EQ(u(54 + stride + 2), 255);
+        EXPECT_EQ(u(10), 54);
         EXPECT_TRUE(SameRgb(LoadBack(name), copy));
     }
 }

@@ -1,3 +1,4 @@
+#include "JpegTables.h"
 #include "PngFacts.h"
 #include "SealTestSupport.h"
 
@@ -85,6 +86,8 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
     QTemporaryDir dir;
     const QImage seal = defaultSeal();
     SealOutputOptions o;
+    // Not the 96 a file without any resolution reads as.
+    o.dpi = 300;
     struct Case { const char* name; const char* type; } cases[] = {
         {"s.bmp", "bmp"}, {"s.jpg", "jpeg"}, {"s.tif", "tiff"}, {"s.jpeg", "gif"}, {"s.gif", "gif"}};
     for (const Case& c : cases) {
@@ -92,8 +95,15 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
         const QString file = dir.filePath(c.name);
         ASSERT_TRUE(SaveSealImage(seal, file, o, asked.fn())) << c.name;
         EXPECT_EQ(asked.count, QString(c.name).endsWith(".gif") ? 0 : 1) << c.name;
-        EXPECT_EQ(ImageFileTypeName(ReadImageParams(file, 0).type), QString(c.type)) << c.name;
-        EXPECT_EQ(GetImageDpi(file, 0), 96) << c.name;
+        const ImageParams p = ReadImageParams(file, 0);
+        EXPECT_EQ(ImageFileTypeName(p.type), QString(c.type)) << c.name;
+        if (QString(c.type) == "gif") {
+            EXPECT_LE(p.dpiX, 0) << c.name; // GIF holds no resolution
+        } else {
+            EXPECT_EQ(p.dpiX, 300) << c.name;
+            EXPECT_EQ(p.dpiY, 300) << c.name;
+            EXPECT_EQ(GetImageDpi(file, 0), 300) << c.name;
+        }
     }
     // Cancel keeps an existing file untouched.
     const QByteArray before = bytesOf(dir.filePath("s.bmp"));
@@ -101,6 +111,23 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
     no.answer = false;
     EXPECT_FALSE(SaveSealImage(QImage(5, 5, QImage::Format_RGB32), dir.filePath("s.bmp"), o, no.fn()));
     EXPECT_EQ(bytesOf(dir.filePath("s.bmp")), before);
+}
+
+TEST(SaveSeal, JpegIsWrittenAtFullQuality)
+{
+    // Quality 100 divides every coefficient by 1: a seal's thin lines and small
+    // characters keep their edges.
+    QTemporaryDir dir;
+    for (const bool binarize : {false, true}) {
+        SealOutputOptions o;
+        o.binarize = binarize;
+        const QString file = dir.filePath("seal.jpg");
+        ASSERT_TRUE(SaveSealImage(defaultSeal(), file, o, [](const QString&) { return true; }));
+        const auto tables = ReadJpegQuantTables(file);
+        ASSERT_EQ(tables.size(), 2u) << "luminance and chrominance, binarized " << binarize;
+        for (const auto& t : tables)
+            EXPECT_EQ(t, std::vector<int>(64, 1)) << "binarized " << binarize;
+    }
 }
 
 TEST(SaveSeal, CropRotateAndResolution)

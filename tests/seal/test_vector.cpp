@@ -145,28 +145,42 @@ Saved saveBoth(SealComposition& c, const QTemporaryDir& dir, const QString& name
 
 TEST(VectorSeal, DefaultSealHasItsSizeInMillimetres)
 {
-    QTemporaryDir dir;
-    SealComposition c;
-    c.design().setChecked("chk_cut", false);
-    const Saved s = saveBoth(c, dir, "seal");
-    const QSize panel = c.panelSize();
-    ASSERT_EQ(panel, QSize(161, 161)); // 40 mm at 96 dpi and the panel's margin
+    // At the design's own resolution: 96 dpi, and 300, which a file sized at a fixed 96
+    // would miss.
+    const struct {
+        const char* dpi;
+        int panel; // pixels: 40 mm and the panel's margin
+        double mm; // the panel in millimetres
+    } cases[] = {{"96", 161, 161 * 25.4 / 96}, {"300", 482, 482 * 25.4 / 300}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.dpi);
+        QTemporaryDir dir;
+        SealComposition c;
+        set(c, "se_qxd", k.dpi);
+        c.design().setChecked("chk_cut", false);
+        const Saved s = saveBoth(c, dir, "seal");
+        const QSize panel = c.panelSize();
+        ASSERT_EQ(panel, QSize(k.panel, k.panel));
 
-    const QSizeF pts = mediaBoxPoints(bytesOf(s.pdf));
-    EXPECT_NEAR(pts.width(), panel.width() * 72.0 / 96, 1.0);
-    EXPECT_NEAR(pts.height(), panel.height() * 72.0 / 96, 1.0);
-    const QSizeF mm = svgSizeMm(bytesOf(s.svg));
-    EXPECT_NEAR(mm.width(), panel.width() * 25.4 / 96, 0.001);
-    EXPECT_NEAR(mm.height(), panel.height() * 25.4 / 96, 0.001);
-    EXPECT_GT(mm.width(), 40.0);
+        const QSizeF pts = mediaBoxPoints(bytesOf(s.pdf));
+        EXPECT_NEAR(pts.width(), k.mm * 72.0 / 25.4, 1.0);
+        EXPECT_NEAR(pts.height(), k.mm * 72.0 / 25.4, 1.0);
+        const QSizeF mm = svgSizeMm(bytesOf(s.svg));
+        EXPECT_NEAR(mm.width(), k.mm, 0.001);
+        EXPECT_NEAR(mm.height(), k.mm, 0.001);
+        EXPECT_GT(mm.width(), 40.0);
 
-    // cropped to the ink, the page is the raster seal's crop in millimetres
-    c.design().setChecked("chk_cut", true);
-    const Saved cropped = saveBoth(c, dir, "cropped");
-    const QSizeF cmm = svgSizeMm(bytesOf(cropped.svg));
-    EXPECT_NEAR(cmm.width(), cropped.raster.width() * 25.4 / 96, 0.001);
-    EXPECT_NEAR(cmm.height(), cropped.raster.height() * 25.4 / 96, 0.001);
-    EXPECT_NEAR(mediaBoxPoints(bytesOf(cropped.pdf)).width(), cropped.raster.width() * 72.0 / 96, 1.0);
+        // cropped to the ink, the page is the raster seal's crop in millimetres
+        const double mmPerPixel = 25.4 / QString(k.dpi).toInt();
+        c.design().setChecked("chk_cut", true);
+        const Saved cropped = saveBoth(c, dir, "cropped");
+        const QSizeF cmm = svgSizeMm(bytesOf(cropped.svg));
+        EXPECT_NEAR(cmm.width(), cropped.raster.width() * mmPerPixel, 0.001);
+        EXPECT_NEAR(cmm.height(), cropped.raster.height() * mmPerPixel, 0.001);
+        EXPECT_NEAR(mediaBoxPoints(bytesOf(cropped.pdf)).width(), cropped.raster.width() * mmPerPixel * 72.0 / 25.4,
+                    1.0);
+        EXPECT_LT(cmm.width(), mm.width());
+    }
 }
 
 TEST(VectorSeal, RasterisedFilesHaveInkWhereTheRasterSealHasInk)

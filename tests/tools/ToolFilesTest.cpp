@@ -1,3 +1,4 @@
+#include "JpegTables.h"
 #include "PngFacts.h"
 #include "TestSupport.h"
 #include "raster/ImageWriters.h"
@@ -85,6 +86,17 @@ TEST(ToolSave, WriterByExtensionWithTheResolution)
         // Nothing is left beside the file.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), ++saved) << c.name;
     }
+}
+
+TEST(ToolSave, JpegAtFullQuality)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("worn.jpg");
+    SaveToolImage(Sample(), file, TToolSaveOptions());
+    const auto tables = test::ReadJpegQuantTables(file);
+    ASSERT_FALSE(tables.empty());
+    for (const auto& t : tables)
+        EXPECT_EQ(t, std::vector<int>(64, 1)); // quality 100
 }
 
 TEST(ToolSave, PngTransparencyAndBinarize)
