@@ -61,11 +61,7 @@ QString namesOf(const QStringList& allowed, const QString& prefix)
     return names.join(", ");
 }
 
-const QString& saveFailed()
-{
-    static const QString text = QStringLiteral("图像保存失败!");
-    return text;
-}
+QString saveFailed() { return tr("图像保存失败!"); }
 
 void copyToStdout(const QString& file)
 {

@@ -527,3 +527,44 @@ TEST(CliContract, RuntimeErrorsCarryTheProgramsName)
         EXPECT_TRUE(r.err.startsWith(QString::fromUtf8("qzstampora-cli: 文件不存在!"))) << r.err.toStdString();
     }
 }
+
+// The mosaic's outline is the main frame of the design given, as render takes it.
+TEST(CliContract, MosaicWearsTheOutlineOfTheDesignGiven)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("big.bmp");
+    ASSERT_EQ(cli({"render", "--no-crop", "--set", "ImgQxd=300", "--set", "tmd=100", "-o", in}).code, 0);
+    const QImage original = QImage(in).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(original.width(), 400);
+    const QString settings = dir.filePath("settings.ini");
+    {
+        SealComposition c;
+        TFastIniFile ini(settings);
+        SaveFormat(c, ini, "0", "当前设置");
+        ini.WriteString("0", "ImgQxd", "300");
+        ini.UpdateFile();
+    }
+    struct Case {
+        QStringList design;
+        bool beyondTheSmallSeal; // worn beyond the 96-dpi seal's 161 pixels
+    } cases[] = {
+        {{}, false},
+        {{"--set", "ImgQxd=300"}, true},
+        {{"--set=ImgQxd=300"}, true},
+        {{"--settings", settings}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.design.join(' ').toStdString());
+        const QString out = dir.filePath("worn.bmp");
+        const CliRun r = cli(QStringList{"mosaic", in, out, "--passes", "300000", "--block", "3", "--seed", "4"} + c.design);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage worn = QImage(out).convertToFormat(QImage::Format_RGB32);
+        int far = 0, near = 0;
+        for (int y = 0; y < worn.height(); ++y)
+            for (int x = 0; x < worn.width(); ++x)
+                if (worn.pixel(x, y) != original.pixel(x, y))
+                    ++(x > 200 || y > 200 ? far : near);
+        EXPECT_GT(near, 0);
+        EXPECT_EQ(far > 0, c.beyondTheSmallSeal) << far;
+    }
+}
