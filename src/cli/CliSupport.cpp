@@ -407,6 +407,9 @@ DesignOptions ReadDesignOptions(const CommandLine& a)
 {
     if (a.has("store") != a.has("slot"))
         throw UsageError{tr("--store and --slot go together")};
+    for (const char* file : {"store", "settings"})
+        if (a.has(file) && a.value(file).isEmpty())
+            throw UsageError{tr("--%1 needs a file name").arg(QLatin1String(file))};
     DesignOptions d;
     d.store = a.value("store");
     if (a.has("slot"))

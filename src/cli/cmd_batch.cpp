@@ -172,6 +172,9 @@ int cmdBatch(const QStringList& args)
         if (type.isEmpty())
             throw UsageError{tr("--ext %1 is no type batch writes; the types are %2")
                                  .arg(ext, QStringLiteral("png, bmp, jpg, jpeg, jpe, jfif, tif, tiff, gif, svg, pdf"))};
+        QString outDir = a.value("out-dir");
+        if (outDir.isEmpty())
+            throw UsageError{tr("--out-dir needs a folder")};
         const QString store = a.value("store");
         RequireFormatSlot(store, slot);
         const QString csvFile = a.value("csv");
@@ -190,9 +193,6 @@ int cmdBatch(const QStringList& args)
                 throw QzError(rowPrefix(1) + tr("未知的键!") + shown(header[k]));
         const bool nameIsKey = IsDesignKey(header.first());
 
-        QString outDir = a.value("out-dir");
-        if (outDir.isEmpty())
-            throw UsageError{tr("--out-dir needs a folder")};
         while (outDir.size() > 1 && outDir.endsWith('/'))
             outDir.chop(1);
         makeFolder(outDir);

@@ -151,6 +151,14 @@ TEST(CliContract, TheTypeComesFromTheNameInAnyCaseOrFromFormat)
         ASSERT_EQ(cli({"soften", in, dir.filePath(name)}).code, 0) << name;
         EXPECT_EQ(typeOfBytes(bytesOf(dir.filePath(name))), type) << name;
     }
+    // batch's --ext names a type the same way, and the files keep the extension given
+    const QString store = storeWithSlot(dir.filePath("formats.ini"), 1);
+    const QString csv = dir.filePath("rows.csv");
+    writeBytes(csv, "arc_1\nr1\n");
+    ASSERT_EQ(cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", dir.filePath("b"), "--ext", "JPEG"}).code, 0);
+    EXPECT_EQ(typeOfBytes(bytesOf(dir.filePath("b/r1.JPEG"))), "jpg");
+    EXPECT_EQ(cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", dir.filePath("c"), "--ext", "webp"}).code, 2);
+    EXPECT_FALSE(QDir(dir.filePath("c")).exists());
     EXPECT_EQ(cli({"soften", in, dir.filePath("t.svg")}).code, 2);
     EXPECT_EQ(cli({"soften", in, dir.filePath("t.webp")}).code, 2);
     EXPECT_FALSE(QFile::exists(dir.filePath("t.svg")));
