@@ -19,8 +19,6 @@ using namespace qzs;
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("cli", text); }
-
 QString optionName(const QString& name) { return (name.size() == 1 ? "-" : "--") + name; }
 
 bool isRegularFile(const QString& path)
@@ -32,7 +30,7 @@ bool isRegularFile(const QString& path)
 void requireFile(const QString& file)
 {
     if (!isRegularFile(file))
-        throw QzError(tr("文件不存在!") + file);
+        throw QzError(QCoreApplication::translate("cli", "文件不存在!") + file);
 }
 
 } // namespace
@@ -69,7 +67,7 @@ int CommandLine::intValue(const QString& name, int def, int lo, int hi) const
     const qlonglong v = text.toLongLong(&ok);
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
     if (!ok || !whole.match(text).hasMatch() || v < lo || v > hi)
-        throw UsageError{tr("%1 takes a whole number from %2 to %3, not '%4'")
+        throw UsageError{QCoreApplication::translate("cli", "%1 takes a whole number from %2 to %3, not '%4'")
                              .arg(optionName(name))
                              .arg(lo)
                              .arg(hi)
@@ -89,7 +87,7 @@ std::vector<std::pair<QString, QString>> ParseSets(const QStringList& sets)
     for (const QString& s : sets) {
         const int eq = s.indexOf('=');
         if (eq <= 0)
-            throw UsageError{tr("--set takes KEY=VALUE, not '%1'").arg(s)};
+            throw UsageError{QCoreApplication::translate("cli", "--set takes KEY=VALUE, not '%1'").arg(s)};
         out.emplace_back(s.left(eq), s.mid(eq + 1));
     }
     return out;
@@ -260,11 +258,11 @@ QString allowedText(const KeyRule& rule)
 {
     switch (rule.form) {
     case ValueForm::Number:
-        return tr("a whole number from %1 to %2").arg(rule.lo).arg(rule.hi);
+        return QCoreApplication::translate("cli", "a whole number from %1 to %2").arg(rule.lo).arg(rule.hi);
     case ValueForm::Flag:
-        return tr("0 or 1");
+        return QCoreApplication::translate("cli", "0 or 1");
     case ValueForm::List: {
-        QString text = tr("an item number from %1 to %2").arg(rule.lo).arg(rule.hi);
+        QString text = QCoreApplication::translate("cli", "an item number from %1 to %2").arg(rule.lo).arg(rule.hi);
         if (rule.items && rule.items->size() <= 8) {
             QStringList shown;
             for (int i = 0; i < rule.items->size(); ++i)
@@ -274,11 +272,11 @@ QString allowedText(const KeyRule& rule)
         return text;
     }
     case ValueForm::Text:
-        return tr("a text in UTF-8 of at most %1 characters").arg(rule.hi);
+        return QCoreApplication::translate("cli", "a text in UTF-8 of at most %1 characters").arg(rule.hi);
     case ValueForm::Colour:
-        return tr("a colour as its stored whole number (0x00BBGGRR in decimal, 255 is red)");
+        return QCoreApplication::translate("cli", "a colour as its stored whole number (0x00BBGGRR in decimal, 255 is red)");
     case ValueForm::Font:
-        return tr("a font in its stored form (32 hexadecimal digits, then the face name)");
+        return QCoreApplication::translate("cli", "a font in its stored form (32 hexadecimal digits, then the face name)");
     case ValueForm::Path:
         break;
     }
@@ -314,10 +312,10 @@ QString DesignValueFault(const QString& key, const QString& value)
 {
     const auto it = keyRules().constFind(key.toLower());
     if (it == keyRules().cend())
-        return tr("unknown key '%1'").arg(key);
+        return QCoreApplication::translate("cli", "unknown key '%1'").arg(key);
     if (holds(*it, value))
         return {};
-    return tr("%1=%2: %1 takes %3").arg(key, value, allowedText(*it));
+    return QCoreApplication::translate("cli", "%1=%2: %1 takes %3").arg(key, value, allowedText(*it));
 }
 
 // ---- stores and designs ----
@@ -330,7 +328,7 @@ bool slotInUse(const TFastIniFile& ini, int slot) { return ini.ValueExists(QStri
 void requireSlot(const TFastIniFile& ini, const QString& storeFile, const QString& slot)
 {
     if (!slotInUse(ini, slot.toInt()))
-        throw QzError(tr("格式%1为空!").arg(slot.toInt(), 2, 10, QLatin1Char('0')) + storeFile);
+        throw QzError(QCoreApplication::translate("cli", "格式%1为空!").arg(slot.toInt(), 2, 10, QLatin1Char('0')) + storeFile);
 }
 
 void requireFormats(const TFastIniFile& ini, const QString& storeFile)
@@ -338,7 +336,7 @@ void requireFormats(const TFastIniFile& ini, const QString& storeFile)
     for (int n = 1; n <= SlotCount; ++n)
         if (slotInUse(ini, n))
             return;
-    throw QzError(tr("不是格式文件!") + storeFile);
+    throw QzError(QCoreApplication::translate("cli", "不是格式文件!") + storeFile);
 }
 
 } // namespace
@@ -406,10 +404,10 @@ const std::vector<OptionSpec>& DesignOptionSpecs()
 DesignOptions ReadDesignOptions(const CommandLine& a)
 {
     if (a.has("store") != a.has("slot"))
-        throw UsageError{tr("--store and --slot go together")};
+        throw UsageError{QCoreApplication::translate("cli", "--store and --slot go together")};
     for (const char* file : {"store", "settings"})
         if (a.has(file) && a.value(file).isEmpty())
-            throw UsageError{tr("--%1 needs a file name").arg(QLatin1String(file))};
+            throw UsageError{QCoreApplication::translate("cli", "--%1 needs a file name").arg(QLatin1String(file))};
     DesignOptions d;
     d.store = a.value("store");
     if (a.has("slot"))
@@ -456,6 +454,6 @@ int ReportError(const QString& message)
 int ReportUsage(const QString& message)
 {
     std::fprintf(stderr, "qzstampora-cli: %s\n", TerminalText(message).constData());
-    std::fprintf(stderr, "%s\n", TerminalText(tr("Try 'qzstampora-cli --help'.")).constData());
+    std::fprintf(stderr, "%s\n", TerminalText(QCoreApplication::translate("cli", "Try 'qzstampora-cli --help'.")).constData());
     return 2;
 }

@@ -22,8 +22,6 @@ using namespace qzs;
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("cli", text); }
-
 // Every name of a type, its own extension first.
 struct TypeName {
     const char* name;
@@ -61,7 +59,7 @@ QString namesOf(const QStringList& allowed, const QString& prefix)
     return names.join(", ");
 }
 
-QString saveFailed() { return tr("图像保存失败!"); }
+QString saveFailed() { return QCoreApplication::translate("cli", "图像保存失败!"); }
 
 void copyToStdout(const QString& file)
 {
@@ -102,19 +100,19 @@ OutputTarget ResolveOutput(const QString& out, const QString& format, const QStr
     if (!format.isNull()) {
         formatType = FileTypeOfFormat(format);
         if (!allowed.contains(formatType))
-            throw UsageError{tr("--format %1 is no type this command writes; the types are %2")
+            throw UsageError{QCoreApplication::translate("cli", "--format %1 is no type this command writes; the types are %2")
                                  .arg(format, namesOf(allowed, QString()))};
     }
     if (out == QLatin1String("-"))
         return {out, formatType.isEmpty() ? QStringLiteral("png") : formatType};
     const QString nameType = FileTypeOfName(out);
     if (!nameType.isEmpty() && !allowed.contains(nameType))
-        throw UsageError{tr("'%1' names a type this command does not write; the types are %2")
+        throw UsageError{QCoreApplication::translate("cli", "'%1' names a type this command does not write; the types are %2")
                              .arg(out, namesOf(allowed, "."))};
     if (!nameType.isEmpty() && !formatType.isEmpty() && nameType != formatType)
-        throw UsageError{tr("'%1' names the type %2, --format says %3").arg(out, nameType, formatType)};
+        throw UsageError{QCoreApplication::translate("cli", "'%1' names the type %2, --format says %3").arg(out, nameType, formatType)};
     if (nameType.isEmpty() && formatType.isEmpty())
-        throw UsageError{tr("the name '%1' tells no file type: end it in %2, or give --format TYPE")
+        throw UsageError{QCoreApplication::translate("cli", "the name '%1' tells no file type: end it in %2, or give --format TYPE")
                              .arg(out, namesOf(allowed, "."))};
     return {out, nameType.isEmpty() ? formatType : nameType};
 }
@@ -124,9 +122,9 @@ void RefuseOwnInputs(const OutputTarget& out, const QString& storeFile, const QS
     if (out.toStdout())
         return;
     if (!storeFile.isEmpty() && SameFile(out.path, storeFile))
-        throw QzError(tr("不能覆盖格式文件!") + out.path);
+        throw QzError(QCoreApplication::translate("cli", "不能覆盖格式文件!") + out.path);
     if (!settingsFile.isEmpty() && SameFile(out.path, settingsFile))
-        throw QzError(tr("不能覆盖设置文件!") + out.path);
+        throw QzError(QCoreApplication::translate("cli", "不能覆盖设置文件!") + out.path);
 }
 
 void WriteOutput(const OutputTarget& out, bool nameChoosesWriter, const std::function<void(const QString&)>& write)
@@ -172,7 +170,7 @@ ToolFiles ReadToolFiles(const CommandLine& a, const QString& command, const QStr
                         const QString& storeFile, const QString& settingsFile)
 {
     if (a.positional().size() != 2)
-        throw UsageError{tr("%1 needs IN and OUT").arg(command)};
+        throw UsageError{QCoreApplication::translate("cli", "%1 needs IN and OUT").arg(command)};
     ToolFiles files{a.positional()[0], ResolveOutput(a.positional()[1], a.value("format"), types)};
     RefuseOwnInputs(files.out, storeFile, settingsFile);
     if (!files.out.toStdout())
@@ -197,7 +195,7 @@ InputFile::InputFile(const QString& arg) : m_path(arg)
 {
     if (arg != QLatin1String("-"))
         return;
-    const QString failed = tr("文件读取失败!") + "-";
+    const QString failed = QCoreApplication::translate("cli", "文件读取失败!") + "-";
     m_temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/qzstampora-stdin-XXXXXX");
     if (!m_temp->open())
         throw QzError(failed + "\r\n" + m_temp->errorString());

@@ -31,8 +31,6 @@ using namespace qzs;
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("cli", text); }
-
 // A CSV of names and texts is small; anything far larger is not one.
 constexpr qint64 MaxCsvSize = 64 * 1024 * 1024;
 
@@ -45,7 +43,7 @@ struct BatchJob {
     std::vector<std::pair<QString, QString>> changes;
 };
 
-QString rowPrefix(int row) { return tr("第%1行: ").arg(row); }
+QString rowPrefix(int row) { return QCoreApplication::translate("cli", "第%1行: ").arg(row); }
 
 // Characters that would make a name show as something else: controls, line breaks and
 // the direction overrides and isolates.
@@ -72,10 +70,10 @@ QString shown(const QString& name)
 QString nameFault(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return tr("文件名为空!");
+        return QCoreApplication::translate("cli", "文件名为空!");
     if (name == QLatin1String(".") || name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))
         || std::any_of(name.begin(), name.end(), isControl))
-        return tr("文件名无效!") + shown(name);
+        return QCoreApplication::translate("cli", "文件名无效!") + shown(name);
     return {};
 }
 
@@ -88,12 +86,13 @@ QByteArray readCsv(const QString& csvFile)
         const int err = errno;
         if (fd >= 0)
             ::close(fd);
-        throw QzError(tr("文件不存在!") + csvFile + (fd < 0 && err != ENOENT ? "\r\n" + SystemReason(err) : QString()));
+        const QString reason = fd < 0 && err != ENOENT ? "\r\n" + SystemReason(err) : QString();
+        throw QzError(QCoreApplication::translate("cli", "文件不存在!") + csvFile + reason);
     }
     QByteArray bytes;
     if (st.st_size > MaxCsvSize) {
         ::close(fd);
-        throw QzError(tr("文件太大,不能读取!") + csvFile);
+        throw QzError(QCoreApplication::translate("cli", "文件太大,不能读取!") + csvFile);
     }
     bytes.resize(qsizetype(st.st_size));
     qsizetype got = 0;
@@ -104,7 +103,7 @@ QByteArray readCsv(const QString& csvFile)
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            throw QzError(tr("文件读取失败!") + csvFile + "\r\n" + SystemReason(err));
+            throw QzError(QCoreApplication::translate("cli", "文件读取失败!") + csvFile + "\r\n" + SystemReason(err));
         }
         if (n == 0)
             break;
@@ -127,7 +126,7 @@ void makeFolder(const QString& folder)
         if (::stat(part.constData(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
         if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
-            throw QzError(tr("目录不能被建立!") + "\r\n" + folder + "\r\n" + SystemReason(errno));
+            throw QzError(QCoreApplication::translate("cli", "目录不能被建立!") + "\r\n" + folder + "\r\n" + SystemReason(errno));
     }
 }
 
@@ -144,11 +143,11 @@ QString renderError(const BatchJob& job, const QString& type, const QString& sto
     } catch (const UsageError& e) {
         return e.message;
     } catch (const std::bad_alloc&) {
-        return tr("内存不足,图章不能生成!");
+        return QCoreApplication::translate("cli", "内存不足,图章不能生成!");
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return tr("图章生成失败!");
+        return QCoreApplication::translate("cli", "图章生成失败!");
     }
 }
 
@@ -161,36 +160,37 @@ int cmdBatch(const QStringList& args)
                             {{{"store"}, "FILE"}, {{"slot"}, "N"}, {{"csv"}, "FILE"}, {{"out-dir"}, "DIR"}, {{"ext"}, "EXT"}});
         for (const char* need : {"store", "slot", "csv", "out-dir"})
             if (!a.has(need))
-                throw UsageError{tr("batch needs --%1").arg(QLatin1String(need))};
+                throw UsageError{QCoreApplication::translate("cli", "batch needs --%1").arg(QLatin1String(need))};
         if (!a.positional().isEmpty())
-            throw UsageError{tr("unexpected argument '%1'").arg(a.positional().first())};
+            throw UsageError{QCoreApplication::translate("cli", "unexpected argument '%1'").arg(a.positional().first())};
         const QString slot = QString::number(a.intValue("slot", 1, 1, SlotCount));
         QString ext = a.value("ext", "png");
         if (ext.startsWith('.'))
             ext.remove(0, 1);
         const QString type = FileTypeOfFormat(ext);
         if (type.isEmpty())
-            throw UsageError{tr("--ext %1 is no type batch writes; the types are %2")
+            throw UsageError{QCoreApplication::translate("cli", "--ext %1 is no type batch writes; the types are %2")
                                  .arg(ext, QStringLiteral("png, bmp, jpg, jpeg, jpe, jfif, tif, tiff, gif, svg, pdf"))};
         QString outDir = a.value("out-dir");
         if (outDir.isEmpty())
-            throw UsageError{tr("--out-dir needs a folder")};
+            throw UsageError{QCoreApplication::translate("cli", "--out-dir needs a folder")};
         const QString store = a.value("store");
         RequireFormatSlot(store, slot);
         const QString csvFile = a.value("csv");
         const CsvTable table = ParseCsv(readCsv(csvFile));
         if (table.unterminatedRow != 0)
-            throw QzError(rowPrefix(table.unterminatedRow) + tr("引号没有结束,CSV文件不能读取!") + csvFile);
+            throw QzError(rowPrefix(table.unterminatedRow)
+                          + QCoreApplication::translate("cli", "引号没有结束,CSV文件不能读取!") + csvFile);
         const QList<QStringList>& rows = table.rows;
         if (rows.isEmpty())
-            throw QzError(tr("CSV文件为空!") + csvFile);
+            throw QzError(QCoreApplication::translate("cli", "CSV文件为空!") + csvFile);
 
         // The header: the first cell is free and, when it is a key, is applied too; every
         // other cell is a key, and a column without a heading is left out.
         const QStringList header = rows.first();
         for (int k = 1; k < header.size(); ++k)
             if (!header[k].isEmpty() && !IsDesignKey(header[k]))
-                throw QzError(rowPrefix(1) + tr("未知的键!") + shown(header[k]));
+                throw QzError(rowPrefix(1) + QCoreApplication::translate("cli", "未知的键!") + shown(header[k]));
         const bool nameIsKey = IsDesignKey(header.first());
 
         while (outDir.size() > 1 && outDir.endsWith('/'))
@@ -210,21 +210,21 @@ int cmdBatch(const QStringList& args)
             if (job.refused = nameFault(name); !job.refused.isEmpty())
                 continue;
             if (const auto it = named.constFind(name); it != named.constEnd()) {
-                job.refused = tr("文件名与第%1行重复!").arg(*it) + name;
+                job.refused = QCoreApplication::translate("cli", "文件名与第%1行重复!").arg(*it) + name;
                 continue;
             }
             named.insert(name, job.row);
             if (row.size() != header.size()) {
-                job.refused = tr("列数与标题行不同!");
+                job.refused = QCoreApplication::translate("cli", "列数与标题行不同!");
                 continue;
             }
             job.out = outDir + "/" + name + "." + ext;
             if (SameFile(job.out, store)) {
-                job.refused = tr("不能覆盖格式文件!") + job.out;
+                job.refused = QCoreApplication::translate("cli", "不能覆盖格式文件!") + job.out;
                 continue;
             }
             if (SameFile(job.out, csvFile)) {
-                job.refused = tr("不能覆盖CSV文件!") + job.out;
+                job.refused = QCoreApplication::translate("cli", "不能覆盖CSV文件!") + job.out;
                 continue;
             }
             if (nameIsKey)

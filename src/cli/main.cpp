@@ -17,8 +17,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("cli", text); }
-
 // One usage text per command; the general help lists exactly these.
 struct CommandHelp {
     const char* name;
@@ -91,19 +89,20 @@ const CommandHelp kCommands[] = {
 
 void printUsage(FILE* to)
 {
-    std::fputs(qPrintable(tr("usage:\n")), to);
+    std::fputs(QCoreApplication::translate("cli", "usage:\n").toUtf8().constData(), to);
     for (const CommandHelp& c : kCommands)
-        std::fprintf(to, "  %s", tr(c.usage).toUtf8().constData());
-    std::fprintf(to, "  %s", tr("qzstampora-cli --version | --help | COMMAND --help\n").toUtf8().constData());
+        std::fprintf(to, "  %s", QCoreApplication::translate("cli", c.usage).toUtf8().constData());
+    const QString general = QCoreApplication::translate("cli", "qzstampora-cli --version | --help | COMMAND --help\n");
+    std::fprintf(to, "  %s", general.toUtf8().constData());
     std::fputs("\n", to);
     for (const CommandHelp& c : kCommands) {
         // The description, indented under the command's name.
-        const QStringList lines = tr(c.about).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QCoreApplication::translate("cli", c.about).split('\n', Qt::SkipEmptyParts);
         for (int i = 0; i < lines.size(); ++i)
             std::fprintf(to, "%-13s%s\n", i == 0 ? c.name : "", lines[i].toUtf8().constData());
     }
     std::fprintf(to, "\n%s",
-                 tr("Options take --opt VALUE or --opt=VALUE; -- ends the options.\n"
+                 QCoreApplication::translate("cli", "Options take --opt VALUE or --opt=VALUE; -- ends the options.\n"
                     "Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.\n")
                      .toUtf8()
                      .constData());
@@ -167,11 +166,12 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!chosen)
-        return ReportUsage(tr("unknown command '%1'").arg(command));
+        return ReportUsage(QCoreApplication::translate("cli", "unknown command '%1'").arg(command));
     args.removeFirst();
     if (asksForHelp(args)) {
-        std::printf("%s  %s%s", qPrintable(tr("usage:\n")), tr(chosen->usage).toUtf8().constData(),
-                    tr(chosen->about).toUtf8().constData());
+        std::printf("%s  %s%s", QCoreApplication::translate("cli", "usage:\n").toUtf8().constData(),
+                    QCoreApplication::translate("cli", chosen->usage).toUtf8().constData(),
+                    QCoreApplication::translate("cli", chosen->about).toUtf8().constData());
         return 0;
     }
     return chosen->run(args);
