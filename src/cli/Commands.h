@@ -10,3 +10,4 @@ int cmdSlots(const QStringList& args);
 int cmdMosaic(const QStringList& args);
 int cmdSoften(const QStringList& args);
 int cmdTransparency(const QStringList& args);
+int cmdAge(const QStringList& args);

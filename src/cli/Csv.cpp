@@ -16,21 +16,42 @@ QString DecodeCsvText(const QByteArray& data)
     return qzs::GbkToUnicode(bytes);
 }
 
-QList<QStringList> ParseCsv(const QByteArray& data)
+namespace {
+
+// Spreadsheets save with the separator of their locale: "," or ";", or a tab.
+QChar separatorOf(const QString& text)
+{
+    bool quoted = false;
+    for (const QChar ch : text) {
+        if (ch == u'"')
+            quoted = !quoted;
+        else if (!quoted && (ch == u'\r' || ch == u'\n'))
+            break;
+        else if (!quoted && (ch == u',' || ch == u';' || ch == u'\t'))
+            return ch;
+    }
+    return u',';
+}
+
+} // namespace
+
+CsvTable ParseCsv(const QByteArray& data)
 {
     const QString text = DecodeCsvText(data);
-    QList<QStringList> rows;
+    CsvTable table;
+    table.separator = separatorOf(text);
+    QList<QStringList>& rows = table.rows;
     QStringList row;
     QString field;
     bool quoted = false;
     bool any = false;
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         any = true;
         if (quoted) {
-            if (ch == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
+            if (ch == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field += u'"';
                     ++i;
                 } else {
                     quoted = false;
@@ -38,13 +59,13 @@ QList<QStringList> ParseCsv(const QByteArray& data)
             } else {
                 field += ch;
             }
-        } else if (ch == '"') {
+        } else if (ch == u'"') {
             quoted = true;
-        } else if (ch == ',') {
+        } else if (ch == table.separator) {
             row << field;
             field.clear();
-        } else if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        } else if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             row << field;
             rows << row;
@@ -55,9 +76,11 @@ QList<QStringList> ParseCsv(const QByteArray& data)
             field += ch;
         }
     }
+    if (quoted)
+        table.unterminatedRow = int(rows.size()) + 1;
     if (any) {
         row << field;
         rows << row;
     }
-    return rows;
+    return table;
 }

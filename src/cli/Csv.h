@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,18 @@
 // not valid UTF-8, as spreadsheets on Chinese systems save it.
 QString DecodeCsvText(const QByteArray& data);
 
-// Records of a CSV file, decoded as above: fields separated by commas, double-quoted
-// fields may hold commas, line breaks and doubled quotes. Record i is row i + 1 as a
-// spreadsheet counts it (a blank line is a record of one empty field).
-QList<QStringList> ParseCsv(const QByteArray& data);
+struct CsvTable {
+    // Record i is row i + 1 as a spreadsheet counts it (a blank line is a record of one
+    // empty field).
+    QList<QStringList> rows;
+    QChar separator = u',';
+    // The row whose quoted field never ends (the rest of the file would be inside it);
+    // 0 when the whole file parses.
+    int unterminatedRow = 0;
+};
+
+// Records of a CSV file, decoded as above. The separator is the first ",", ";" or tab
+// outside quotes on the header line (a comma when there is none). A field that starts
+// with a double quote may hold separators, line breaks and doubled quotes. CR LF, LF and
+// a lone CR end a record, and so does the end of the file.
+CsvTable ParseCsv(const QByteArray& data);

@@ -1,26 +1,30 @@
-#include "cli/Commands.h"
+// qzstampora-cli batch: one seal per CSV row.
 #include "cli/CliSupport.h"
+#include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "cli/Output.h"
 
 #include "elements/QzTypes.h"
 #include "formats/FormatSlots.h"
-#include "formats/FormatStore.h"
 #include "formats/SafeFile.h"
-#include "formats/TFastIniFile.h"
+#include "raster/NativePath.h"
+#include "raster/SafeSave.h"
 #include "seal/SealComposition.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QHash>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
 #include <new>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace qzs;
@@ -39,12 +43,16 @@ struct BatchJob {
     std::vector<std::pair<QString, QString>> changes;
 };
 
-QString rowPrefix(int row) { return QStringLiteral("第%1行: ").arg(row); }
+QString rowPrefix(int row) { return QCoreApplication::translate("cli", "第%1行: ").arg(row); }
 
+// Characters that would make a name show as something else: controls, line breaks and
+// the direction overrides and isolates.
 bool isControl(QChar ch)
 {
     const auto cat = ch.category();
-    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
+    const char16_t u = ch.unicode();
+    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph
+        || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
 // A name as it may be shown on one line of the report.
@@ -52,7 +60,9 @@ QString shown(const QString& name)
 {
     QString s;
     for (QChar ch : name)
-        s += isControl(ch) ? QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0')) : QString(ch);
+        s += !isControl(ch)         ? QString(ch)
+            : ch.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'))
+                                    : QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
     return s;
 }
 
@@ -60,66 +70,84 @@ QString shown(const QString& name)
 QString nameFault(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("文件名为空!");
-    if (name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))
+        return QCoreApplication::translate("cli", "文件名为空!");
+    if (name == QLatin1String(".") || name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))
         || std::any_of(name.begin(), name.end(), isControl))
-        return QStringLiteral("文件名无效!") + shown(name);
+        return QCoreApplication::translate("cli", "文件名无效!") + shown(name);
     return {};
 }
 
-// Keys of a stored design that a column may set.
-class DesignKeys {
-public:
-    DesignKeys()
-    {
-        SealComposition c;
-        SaveFormat(c, m_ini, "k", "k");
-    }
-    bool has(const QString& key) const
-    {
-        return key.compare("first", Qt::CaseInsensitive) != 0 && key.compare("name", Qt::CaseInsensitive) != 0
-            && m_ini.ValueExists("k", key);
-    }
-
-private:
-    TFastIniFile m_ini;
-};
-
+// The CSV's bytes, read by the name's own bytes.
 QByteArray readCsv(const QString& csvFile)
 {
-    if (!QFileInfo(csvFile).isFile())
-        throw QzError("文件不存在!" + csvFile);
-    if (QFileInfo(csvFile).size() > MaxCsvSize)
-        throw QzError("文件太大,不能读取!" + csvFile);
-    QFile f(csvFile);
-    if (!f.open(QIODevice::ReadOnly))
-        throw QzError("文件读取失败!" + csvFile);
-    const QByteArray bytes = f.read(MaxCsvSize + 1);
-    if (f.error() != QFileDevice::NoError)
-        throw QzError("文件读取失败!" + csvFile);
-    if (bytes.size() > MaxCsvSize)
-        throw QzError("文件太大,不能读取!" + csvFile);
+    const int fd = ::open(NativePath(csvFile).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        const QString reason = fd < 0 && err != ENOENT ? "\r\n" + SystemReason(err) : QString();
+        throw QzError(QCoreApplication::translate("cli", "文件不存在!") + csvFile + reason);
+    }
+    QByteArray bytes;
+    if (st.st_size > MaxCsvSize) {
+        ::close(fd);
+        throw QzError(QCoreApplication::translate("cli", "文件太大,不能读取!") + csvFile);
+    }
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw QzError(QCoreApplication::translate("cli", "文件读取失败!") + csvFile + "\r\n" + SystemReason(err));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
     return bytes;
 }
 
+// Makes the folder and its parents, by the name's own bytes.
+void makeFolder(const QString& folder)
+{
+    const QByteArray path = NativePath(folder);
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        const QByteArray part = path.left(i);
+        struct stat st {};
+        if (::stat(part.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            throw QzError(QCoreApplication::translate("cli", "目录不能被建立!") + "\r\n" + folder + "\r\n" + SystemReason(errno));
+    }
+}
+
 // One row's seal, independent of every other row: empty when written, else why not.
-QString renderError(const BatchJob& job, const QString& store, const QString& slot)
+QString renderError(const BatchJob& job, const QString& type, const QString& store, const QString& slot)
 {
     try {
         SealComposition c;
         SetUpDesign(c, {}, store, slot, job.changes);
-        RenderSealFile(c, job.out, RenderOptions{});
+        RenderSealFile(c, OutputTarget{job.out, type}, RenderOptions{});
         return {};
     } catch (const QzError& e) {
         return e.message();
     } catch (const UsageError& e) {
         return e.message;
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("内存不足,图章不能生成!");
+        return QCoreApplication::translate("cli", "内存不足,图章不能生成!");
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("图章生成失败!");
+        return QCoreApplication::translate("cli", "图章生成失败!");
     }
 }
 
@@ -128,36 +156,46 @@ QString renderError(const BatchJob& job, const QString& store, const QString& sl
 int cmdBatch(const QStringList& args)
 {
     return RunCommand([&] {
-        const ArgReader a(args, {"--store", "--slot", "--csv", "--out-dir", "--ext"}, {});
-        for (const char* need : {"--store", "--slot", "--csv", "--out-dir"})
+        const CommandLine a("batch", args,
+                            {{{"store"}, "FILE"}, {{"slot"}, "N"}, {{"csv"}, "FILE"}, {{"out-dir"}, "DIR"}, {{"ext"}, "EXT"}});
+        for (const char* need : {"store", "slot", "csv", "out-dir"})
             if (!a.has(need))
-                throw UsageError{QString("batch needs ") + need};
+                throw UsageError{QCoreApplication::translate("cli", "batch needs --%1").arg(QLatin1String(need))};
         if (!a.positional().isEmpty())
-            throw UsageError{"unexpected argument " + a.positional().first()};
-        const QString slot = QString::number(a.intValue("--slot", 1, 1, SlotCount));
-        const QString ext = a.value("--ext", "png").remove(QLatin1Char('.'));
-        if (ext.isEmpty() || ext.contains('/') || ext.contains('\\') || std::any_of(ext.begin(), ext.end(), isControl))
-            throw UsageError{"--ext takes an extension such as png"};
-        const QString store = a.value("--store");
-        if (!QFileInfo(store).isFile())
-            throw QzError("文件不存在!" + store);
-        const QString csvFile = a.value("--csv");
-        const QList<QStringList> rows = ParseCsv(readCsv(csvFile));
+            throw UsageError{QCoreApplication::translate("cli", "unexpected argument '%1'").arg(a.positional().first())};
+        const QString slot = QString::number(a.intValue("slot", 1, 1, SlotCount));
+        QString ext = a.value("ext", "png");
+        if (ext.startsWith('.'))
+            ext.remove(0, 1);
+        const QString type = FileTypeOfFormat(ext);
+        if (type.isEmpty())
+            throw UsageError{QCoreApplication::translate("cli", "--ext %1 is no type batch writes; the types are %2")
+                                 .arg(ext, QStringLiteral("png, bmp, jpg, jpeg, jpe, jfif, tif, tiff, gif, svg, pdf"))};
+        QString outDir = a.value("out-dir");
+        if (outDir.isEmpty())
+            throw UsageError{QCoreApplication::translate("cli", "--out-dir needs a folder")};
+        const QString store = a.value("store");
+        RequireFormatSlot(store, slot);
+        const QString csvFile = a.value("csv");
+        const CsvTable table = ParseCsv(readCsv(csvFile));
+        if (table.unterminatedRow != 0)
+            throw QzError(rowPrefix(table.unterminatedRow)
+                          + QCoreApplication::translate("cli", "引号没有结束,CSV文件不能读取!") + csvFile);
+        const QList<QStringList>& rows = table.rows;
         if (rows.isEmpty())
-            throw QzError("CSV文件为空!" + csvFile);
+            throw QzError(QCoreApplication::translate("cli", "CSV文件为空!") + csvFile);
 
         // The header: the first cell is free and, when it is a key, is applied too; every
         // other cell is a key, and a column without a heading is left out.
         const QStringList header = rows.first();
-        const DesignKeys keys;
         for (int k = 1; k < header.size(); ++k)
-            if (!header[k].isEmpty() && !keys.has(header[k]))
-                throw QzError(rowPrefix(1) + QStringLiteral("未知的键!") + shown(header[k]));
-        const bool nameIsKey = keys.has(header.first());
+            if (!header[k].isEmpty() && !IsDesignKey(header[k]))
+                throw QzError(rowPrefix(1) + QCoreApplication::translate("cli", "未知的键!") + shown(header[k]));
+        const bool nameIsKey = IsDesignKey(header.first());
 
-        const QDir outDir(a.value("--out-dir"));
-        if (!outDir.exists() && !QDir().mkpath(outDir.path()))
-            throw QzError("目录不能被建立!\r\n" + outDir.path());
+        while (outDir.size() > 1 && outDir.endsWith('/'))
+            outDir.chop(1);
+        makeFolder(outDir);
 
         // Every row is checked before any seal is written.
         std::vector<BatchJob> jobs;
@@ -172,21 +210,21 @@ int cmdBatch(const QStringList& args)
             if (job.refused = nameFault(name); !job.refused.isEmpty())
                 continue;
             if (const auto it = named.constFind(name); it != named.constEnd()) {
-                job.refused = QStringLiteral("文件名与第%1行重复!").arg(*it) + name;
+                job.refused = QCoreApplication::translate("cli", "文件名与第%1行重复!").arg(*it) + name;
                 continue;
             }
             named.insert(name, job.row);
             if (row.size() != header.size()) {
-                job.refused = QStringLiteral("列数与标题行不同!");
+                job.refused = QCoreApplication::translate("cli", "列数与标题行不同!");
                 continue;
             }
-            job.out = outDir.filePath(name + "." + ext);
+            job.out = outDir + "/" + name + "." + ext;
             if (SameFile(job.out, store)) {
-                job.refused = QStringLiteral("不能覆盖格式文件!") + job.out;
+                job.refused = QCoreApplication::translate("cli", "不能覆盖格式文件!") + job.out;
                 continue;
             }
             if (SameFile(job.out, csvFile)) {
-                job.refused = QStringLiteral("不能覆盖CSV文件!") + job.out;
+                job.refused = QCoreApplication::translate("cli", "不能覆盖CSV文件!") + job.out;
                 continue;
             }
             if (nameIsKey)
@@ -194,6 +232,9 @@ int cmdBatch(const QStringList& args)
             for (int k = 1; k < header.size(); ++k)
                 if (!header[k].isEmpty())
                     job.changes.emplace_back(header[k], row[k]);
+            for (const auto& [key, value] : job.changes)
+                if (job.refused.isEmpty())
+                    job.refused = DesignValueFault(key, value);
         }
 
         // Rows are rendered on every core, each worker with compositions of its own; the
@@ -210,7 +251,7 @@ int cmdBatch(const QStringList& args)
             for (size_t i; (i = next++) < jobs.size();) {
                 QString error = jobs[i].refused;
                 if (error.isEmpty())
-                    error = renderError(jobs[i], store, slot);
+                    error = renderError(jobs[i], type, store, slot);
                 std::lock_guard guard(lock);
                 outcomes[i] = {true, error};
                 finished.notify_all();
@@ -233,7 +274,7 @@ int cmdBatch(const QStringList& args)
                         o = outcomes[i];
                     }
                     if (o.error.isEmpty()) {
-                        std::printf("%s\n", jobs[i].out.toUtf8().constData());
+                        std::printf("%s\n", TerminalText(jobs[i].out).constData());
                         std::fflush(stdout);
                     } else {
                         ReportError(rowPrefix(jobs[i].row) + o.error);

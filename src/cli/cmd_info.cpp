@@ -1,53 +1,36 @@
 // qzstampora-cli info FILE [--frame N]: what a picture file holds, as key=value lines.
-#include <cstdio>
-#include <QTextStream>
-
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Output.h"
+
 #include "elements/QzTypes.h"
 #include "raster/PictureLoad.h"
 
-namespace {
+#include <QCoreApplication>
+#include <QTextStream>
+#include <climits>
 
-int Usage()
-{
-    std::fputs("usage: qzstampora-cli info FILE [--frame N]\n", stderr);
-    return 2;
-}
-
-} // namespace
+using namespace qzs;
 
 int cmdInfo(const QStringList& args)
 {
-    QString file;
-    int frame = 0;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--frame")) {
-            if (i + 1 >= args.size())
-                return Usage();
-            bool ok = false;
-            frame = args[++i].toInt(&ok);
-            if (!ok)
-                return Usage();
-        } else if (a.startsWith(QLatin1String("--")) || !file.isEmpty()) {
-            return Usage();
-        } else {
-            file = a;
-        }
-    }
-    if (file.isEmpty())
-        return Usage();
-    try {
-        const int frames = qzs::CountImagesInFile(file);
+    return RunCommand([&] {
+        const CommandLine a("info", args, {{{"frame"}, "N"}});
+        if (a.positional().size() != 1)
+            throw UsageError{QCoreApplication::translate("cli", "info needs one FILE")};
+        const int frame = a.intValue("frame", 0, INT_MIN, INT_MAX);
+        const InputFile in(a.positional().first());
+        const QString file = in.path();
+        const int frames = CountImagesInFile(file);
         if (frame < 0)
-            throw qzs::QzError(QStringLiteral("文件中图片序号不能小于0\r\n") + file);
+            throw QzError(QCoreApplication::translate("cli", "文件中图片序号不能小于0") + "\r\n" + file);
         if (frame >= frames)
-            throw qzs::QzError(QStringLiteral("文件中图片序号不能大于或等于") + QString::number(frames)
-                               + QStringLiteral("\r\n") + file);
-        const qzs::ImageParams p = qzs::ReadImageParams(file, frame);
-        const qzs::TImageInfo info = qzs::GetImageInfo(file, frame);
+            throw QzError(QCoreApplication::translate("cli", "文件中图片序号不能大于或等于") + QString::number(frames)
+                          + QStringLiteral("\r\n") + file);
+        const ImageParams p = ReadImageParams(file, frame);
+        const TImageInfo info = GetImageInfo(file, frame);
         QTextStream out(stdout);
-        out << "type=" << qzs::ImageFileTypeName(p.type) << '\n'
+        out << "type=" << ImageFileTypeName(p.type) << '\n'
             << "width=" << info.width << '\n'
             << "height=" << info.height << '\n'
             << "dpi_x=" << info.dpiX << '\n'
@@ -56,8 +39,5 @@ int cmdInfo(const QStringList& args)
             << "bits=" << p.bitsPerSample << '\n'
             << "samples=" << p.samplesPerPixel << '\n';
         return 0;
-    } catch (const qzs::QzError& e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
-    }
+    });
 }

@@ -1,8 +1,8 @@
 // qzstampora-cli mosaic / soften: the mosaic tool's two effects on a picture file.
-#include "cli/Commands.h"
 #include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
 
-#include "formats/FormatSlots.h"
 #include "raster/PictureLoad.h"
 #include "seal/SealComposition.h"
 #include "tools/MosaicEffect.h"
@@ -12,55 +12,38 @@
 
 using namespace qzs;
 
-namespace {
-
-void TwoFiles(const ArgReader& a, const QString& command)
-{
-    if (a.positional().size() != 2)
-        throw UsageError{command + " needs IN and OUT"};
-}
-
-// The saved file keeps the input's resolution; PNG and GIF keep white transparent,
-// as the tool does with "透明" on.
-void SaveLike(const TToolPicture& in, const QImage& image, const QString& out)
-{
-    TToolSaveOptions o;
-    o.dpi = in.dpi;
-    SaveToolImage(image, out, o);
-}
-
-} // namespace
-
 int cmdMosaic(const QStringList& args)
 {
     return RunCommand([&] {
-        const ArgReader a(args, {"--passes", "--block", "--ratio", "--seed", "--store", "--slot"}, {});
-        TwoFiles(a, "mosaic");
-        if (a.has("--store") != a.has("--slot"))
-            throw UsageError{"--store and --slot go together"};
+        std::vector<OptionSpec> options = {
+            {{"passes"}, "N"}, {{"block"}, "N"}, {{"ratio"}, "N"}, {{"seed"}, "N"}, {{"format"}, "TYPE"}};
+        options.insert(options.end(), DesignOptionSpecs().begin(), DesignOptionSpecs().end());
+        const CommandLine a("mosaic", args, options);
         TMosaicOptions o;
-        o.cs = a.intValue("--passes", 1500, 1, 999999);
-        o.kuai = a.intValue("--block", 1, 1, 5);
-        o.zdbl = a.intValue("--ratio", 1, 0, 100);
-        const QString slot = a.has("--slot") ? QString::number(a.intValue("--slot", 1, 1, SlotCount)) : QString();
+        o.cs = a.intValue("passes", 1500, 1, 999999);
+        o.kuai = a.intValue("block", 1, 1, 5);
+        o.zdbl = a.intValue("ratio", 1, 0, 100);
         std::unique_ptr<TToolRandom> random;
-        if (a.has("--seed"))
-            random = std::make_unique<TSeededRandom>(std::uint64_t(a.intValue("--seed", 0, 0, 2147483647)));
+        if (a.has("seed"))
+            random = std::make_unique<TSeededRandom>(std::uint64_t(a.intValue("seed", 0, 0, 2147483647)));
         else
             random = std::make_unique<TSeededRandom>();
+        const DesignOptions design = ReadDesignOptions(a);
+        const ToolFiles files = ReadToolFiles(a, "mosaic", PictureFileTypes(), design.store, design.settings);
 
-        TToolPicture in = LoadToolPicture(a.positional()[0]);
+        const InputFile in(files.in);
+        TToolPicture picture = LoadToolPicture(in.path());
 
         // The outline comes from the design's main frame as its last paint left it.
         SealComposition c;
-        SetUpDesign(c, QString(), a.value("--store"), slot, {});
+        SetUpDesign(c, design);
         c.Generate();
         TShapeEx& frame = c.frame(1);
         o.frameColor = frame.Pen().Color;
         const TFrameRegion region = TFrameRegion::ForFrame(c.design().value("cb_frame1"), frame.Width(),
                                                            frame.Height(), frame.VerticesText());
-        MosaicBitmap(in.image, region, o, *random);
-        SaveLike(in, in.image, a.positional()[1]);
+        MosaicBitmap(picture.image, region, o, *random);
+        WriteToolPicture(picture.image, files.out, picture.dpi);
         return 0;
     });
 }
@@ -68,12 +51,13 @@ int cmdMosaic(const QStringList& args)
 int cmdSoften(const QStringList& args)
 {
     return RunCommand([&] {
-        const ArgReader a(args, {"--factor"}, {});
-        TwoFiles(a, "soften");
-        const int factor = a.intValue("--factor", 2, 1, 20);
-        TToolPicture in = LoadToolPicture(a.positional()[0]);
-        SoftenBitmap(in.image, factor);
-        SaveLike(in, in.image, a.positional()[1]);
+        const CommandLine a("soften", args, {{{"factor"}, "N"}, {{"format"}, "TYPE"}});
+        const int factor = a.intValue("factor", 2, 1, 20);
+        const ToolFiles files = ReadToolFiles(a, "soften", PictureFileTypes());
+        const InputFile in(files.in);
+        TToolPicture picture = LoadToolPicture(in.path());
+        SoftenBitmap(picture.image, factor);
+        WriteToolPicture(picture.image, files.out, picture.dpi);
         return 0;
     });
 }

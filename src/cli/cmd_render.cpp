@@ -1,45 +1,49 @@
-#include "cli/Commands.h"
+// qzstampora-cli render: the seal of a design, written as "保存图章" writes it.
 #include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
 
 #include "formats/FormatSlots.h"
+#include "seal/DesignScaling.h"
 #include "seal/SealComposition.h"
 
+#include <QCoreApplication>
 #include <new>
 
 using namespace qzs;
 
-static QString slotSection(const ArgReader& a)
-{
-    if (a.has("--store") != a.has("--slot"))
-        throw UsageError{"--store and --slot go together"};
-    if (!a.has("--slot"))
-        return {};
-    return QString::number(a.intValue("--slot", 1, 1, SlotCount));
-}
-
 int cmdRender(const QStringList& args)
 {
     return RunCommand([&] {
-        const ArgReader a(args, {"-o", "--store", "--slot", "--settings", "--set", "--threshold"},
-                          {"--no-crop", "--binarize"});
+        std::vector<OptionSpec> options = {{{"o"}, "OUT"},       {{"format"}, "TYPE"}, {{"dpi"}, "N"},
+                                           {{"no-crop"}, {}},    {{"binarize"}, {}},   {{"threshold"}, "N"}};
+        options.insert(options.end(), DesignOptionSpecs().begin(), DesignOptionSpecs().end());
+        const CommandLine a("render", args, options);
         if (!a.positional().isEmpty())
-            throw UsageError{"unexpected argument " + a.positional().first()};
-        const QString slot = slotSection(a);
+            throw UsageError{QCoreApplication::translate("cli", "unexpected argument '%1'").arg(a.positional().first())};
+        const DesignOptions design = ReadDesignOptions(a);
+        const OutputTarget out = ResolveOutput(a.value("o", "seal.png"), a.value("format"), SealFileTypes());
         RenderOptions o;
-        o.noCrop = a.has("--no-crop");
-        o.binarize = a.has("--binarize");
-        o.threshold = a.intValue("--threshold", -1, 0, 255);
-        const auto changes = ParseSets(a.values("--set"));
+        o.noCrop = a.has("no-crop");
+        o.binarize = a.has("binarize");
+        o.threshold = a.fieldValue("threshold", -1, "se_ezh");
+        const int dpi = a.fieldValue("dpi", 0, "se_qxd");
+        RefuseOwnInputs(out, design.store, design.settings);
 
         SealComposition c;
-        SetUpDesign(c, a.value("--settings"), a.value("--store"), slot, changes);
-        if (a.has("--settings"))
-            o.cropSetting = ReadAppSettings(a.value("--settings")).cut;
+        SetUpDesign(c, design);
+        if (dpi != 0) {
+            // The design at another resolution, every length along with it.
+            ScaleDesignResolution(c.design(), dpi);
+            c.ApplyAllControls();
+        }
+        if (!design.settings.isEmpty())
+            o.cropSetting = ReadAppSettings(design.settings).cut;
         try {
-            RenderSealFile(c, a.value("-o", "seal.png"), o);
+            RenderSealFile(c, out, o);
         } catch (const std::bad_alloc&) {
             // The save names its own file; what is left is the generation.
-            throw QzError("内存不足,图章不能生成!");
+            throw QzError(QCoreApplication::translate("cli", "内存不足,图章不能生成!"));
         }
         return 0;
     });

@@ -1,10 +1,10 @@
-#include "cli/Commands.h"
+// qzstampora-cli slots: the numbered formats of a format store.
 #include "cli/CliSupport.h"
+#include "cli/Commands.h"
 
-#include "elements/QzTypes.h"
 #include "formats/FormatSlots.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <cstdio>
 
 using namespace qzs;
@@ -12,14 +12,13 @@ using namespace qzs;
 int cmdSlots(const QStringList& args)
 {
     return RunCommand([&] {
-        const ArgReader a(args, {"--store"}, {});
-        if (!a.has("--store") || !a.positional().isEmpty())
-            throw UsageError{"slots needs --store FILE"};
-        const QString store = a.value("--store");
-        if (!QFileInfo(store).isFile())
-            throw QzError("格式文件不存在!" + store);
+        const CommandLine a("slots", args, {{{"store"}, "FILE"}});
+        if (!a.has("store") || !a.positional().isEmpty())
+            throw UsageError{QCoreApplication::translate("cli", "slots needs --store FILE")};
+        const QString store = a.value("store");
+        RequireFormatStore(store);
         for (const QString& entry : SlotEntries(store))
-            std::printf("%s\n", entry.toUtf8().constData());
+            std::printf("%s\n", TerminalText(entry).constData());
         return 0;
     });
 }

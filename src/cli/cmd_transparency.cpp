@@ -1,6 +1,7 @@
 // qzstampora-cli transparency: the transparency tool's result as an RGBA PNG.
-#include "cli/Commands.h"
 #include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
 
 #include "tools/ToolFiles.h"
 
@@ -9,15 +10,14 @@ using namespace qzs;
 int cmdTransparency(const QStringList& args)
 {
     return RunCommand([&] {
-        const ArgReader a(args, {"--opacity"}, {});
-        if (a.positional().size() != 2)
-            throw UsageError{"transparency needs IN and OUT"};
-        const int opacity = a.intValue("--opacity", 90, 0, 100);
-        const QString out = a.positional()[1];
-        if (ToolFileExtension(out) != QLatin1String(".png"))
-            throw UsageError{"transparency writes PNG files only (OUT must end in .png)"};
-        const TToolPicture in = LoadToolPicture(a.positional()[0]);
-        SaveTransparentPng(MakeTransparentImage(in.image, opacity), out, in.dpi);
+        const CommandLine a("transparency", args, {{{"opacity"}, "N"}, {{"format"}, "TYPE"}});
+        const int opacity = a.intValue("opacity", 90, 0, 100);
+        const ToolFiles files = ReadToolFiles(a, "transparency", {"png"});
+        const InputFile in(files.in);
+        const TToolPicture picture = LoadToolPicture(in.path());
+        const QImage result = MakeTransparentImage(picture.image, opacity);
+        WriteOutput(files.out, false,
+                    [&](const QString& path) { SaveTransparentPng(result, path, picture.dpi); });
         return 0;
     });
 }

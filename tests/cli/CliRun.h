@@ -10,14 +10,27 @@ namespace qzs::test {
 struct CliRun {
     int code = -1;
     QString out, err;
+    QByteArray raw; // standard output as bytes
 };
 
-inline CliRun cli(const QStringList& args)
+// `input` goes to standard input (closed after it); `workDir` is the folder it runs in.
+inline CliRun cli(const QStringList& args, const QByteArray& input = {}, const QString& workDir = {})
 {
     QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
     p.start(QStringLiteral(QZS_CLI_PATH), args);
+    p.waitForStarted();
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    CliRun r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.raw = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.raw);
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
 }
 
 inline QByteArray bytesOf(const QString& file)

@@ -72,7 +72,7 @@ TEST(Cli, ErrorsAreTheProgramsOwnMessages)
     QTemporaryDir dir;
     const CliRun missing = cli({"render", "-o", dir.filePath("x.png"), "--store", dir.filePath("none.ini"), "--slot", "3"});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_TRUE(missing.err.startsWith(QString::fromUtf8("文件不存在!"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.startsWith(QString::fromUtf8("qzstampora-cli: 文件不存在!"))) << missing.err.toStdString();
     EXPECT_EQ(cli({"render", "--store", dir.filePath("none.ini")}).code, 2); // --slot missing
 
     const CliRun info = cli({"info", dir.filePath("none.png")});
@@ -81,7 +81,7 @@ TEST(Cli, ErrorsAreTheProgramsOwnMessages)
 
     // A colour that is no number stops the load with its message.
     const QString store = dir.filePath("bad.ini");
-    writeText(store, "[4]\r\nfirst=0\r\ncolor=abc\r\n");
+    writeText(store, "[4]\r\nfirst=0\r\nname=x\r\ncolor=abc\r\n");
     const CliRun bad = cli({"render", "-o", dir.filePath("y.png"), "--store", store, "--slot", "4"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains("'abc' is not a valid integer value"));
@@ -117,7 +117,7 @@ TEST(Cli, SlotsAndBatch)
 
 TEST(Csv, QuotesCommasAndLineBreaks)
 {
-    const QList<QStringList> rows = ParseCsv("\xEF\xBB\xBF" "a,b\r\n\"x,1\",\"say \"\"hi\"\"\"\n\"two\nlines\",\n");
+    const QList<QStringList> rows = ParseCsv("\xEF\xBB\xBF" "a,b\r\n\"x,1\",\"say \"\"hi\"\"\"\n\"two\nlines\",\n").rows;
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], QStringList({"a", "b"}));
     EXPECT_EQ(rows[1], QStringList({"x,1", "say \"hi\""}));
@@ -130,7 +130,56 @@ TEST(Csv, Utf8WithOrWithoutBomElseGbk)
     EXPECT_EQ(DecodeCsvText(text.toUtf8()), text);
     EXPECT_EQ(DecodeCsvText("\xEF\xBB\xBF" + text.toUtf8()), text);
     EXPECT_EQ(DecodeCsvText(GbkFromUnicode(text)), text);
-    EXPECT_EQ(ParseCsv(GbkFromUnicode(text)).value(1), QStringList({"上海", "测试"}));
+    EXPECT_EQ(ParseCsv(GbkFromUnicode(text)).rows.value(1), QStringList({"上海", "测试"}));
+}
+
+// How records end: every table below is written by hand, not by the reader.
+TEST(Csv, RecordsEndWithCrLfLfALoneCrOrTheEndOfTheFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray csv;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"no break after the last record", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"lone CR", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+        {"lone CR, none at the end", "n\rx\ry", {{"n"}, {"x"}, {"y"}}},
+        {"CR then LF is one break", "a\r\n\r\nb", {{"a"}, {""}, {"b"}}},
+        {"quoted last field, no break", "a,\"b\"\r\nc,\"d,e\"", {{"a", "b"}, {"c", "d,e"}}},
+        {"quoted last field with a CR inside", "a,\"b\rc\"\rd,e", {{"a", "b\rc"}, {"d", "e"}}},
+        {"quoted empty last field", "a,\"\"", {{"a", ""}}},
+        {"empty last field", "a,\n", {{"a", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvTable t = ParseCsv(c.csv);
+        EXPECT_EQ(t.rows, c.rows);
+        EXPECT_EQ(t.unterminatedRow, 0);
+    }
+}
+
+TEST(Csv, SeparatorAndUnterminatedQuote)
+{
+    struct Case {
+        QByteArray csv;
+        QChar separator;
+        QList<QStringList> rows;
+        int unterminatedRow;
+    } cases[] = {
+        {"a;b\nc;\"d;e\"", u';', {{"a", "b"}, {"c", "d;e"}}, 0},
+        {"a\tb,c\nd\te", u'\t', {{"a", "b,c"}, {"d", "e"}}, 0},
+        {"\"a,b\";c\nd;e", u';', {{"a,b", "c"}, {"d", "e"}}, 0},
+        {"a\nb;c", u',', {{"a"}, {"b;c"}}, 0},
+        {"a,b\nc,\"d\ne,f\n", u',', {{"a", "b"}, {"c", "d\ne,f\n"}}, 2},
+        {"\"a", u',', {{"a"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv.toStdString());
+        const CsvTable t = ParseCsv(c.csv);
+        EXPECT_EQ(t.separator, c.separator);
+        EXPECT_EQ(t.rows, c.rows);
+        EXPECT_EQ(t.unterminatedRow, c.unterminatedRow);
+    }
 }
 
 namespace {
@@ -146,6 +195,30 @@ QString storeWithSlot(const QString& folder, int slot)
 }
 
 } // namespace
+
+// Every row makes its file, however the CSV's records end.
+TEST(Cli, BatchWritesEveryRowWhateverEndsTheRecords)
+{
+    QTemporaryDir dir;
+    const QString store = storeWithSlot(dir.path(), 1);
+    const QByteArray csvs[] = {
+        "文件名,arc_1\r\nr1,A\r\nr2,B",          // no break after the last row
+        "文件名,arc_1\rr1,A\rr2,B\r",             // lone CRs
+        "文件名,arc_1\nr1,\"A\"\nr2,\"B,C\"",      // quoted last fields, no final break
+    };
+    for (const QByteArray& text : csvs) {
+        SCOPED_TRACE(text.toStdString());
+        const QString csv = dir.filePath("rows.csv");
+        writeText(csv, text);
+        const QString outDir = dir.filePath("out");
+        QDir(outDir).removeRecursively();
+        const CliRun r = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList made = QDir(outDir).entryList(QDir::Files);
+        made.sort();
+        EXPECT_EQ(made, QStringList({"r1.png", "r2.png"}));
+    }
+}
 
 TEST(Cli, BatchRefusesBadRowsByNumberAndWritesTheRest)
 {
@@ -170,7 +243,7 @@ TEST(Cli, BatchRefusesBadRowsByNumberAndWritesTheRest)
     const QStringList errors = r.err.split('\n', Qt::SkipEmptyParts);
     QStringList rowsReported;
     for (const QString& e : errors)
-        rowsReported << e.section(':', 0, 0);
+        rowsReported << e.section(": ", 1, 1);
     EXPECT_EQ(rowsReported, QStringList({"第3行", "第4行", "第5行", "第6行", "第7行", "第8行", "第10行"}))
         << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("文件名与第2行重复!甲")));
@@ -211,28 +284,30 @@ TEST(Cli, BatchReadsGbkAndAppliesAKeyInTheFirstColumn)
     writeText(csv, "name,arc_1,nosuchkey\r\nx,y,z\r\n");
     const CliRun bad = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_TRUE(bad.err.startsWith(QString::fromUtf8("第1行: 未知的键!nosuchkey"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.startsWith(QString::fromUtf8("qzstampora-cli: 第1行: 未知的键!nosuchkey"))) << bad.err.toStdString();
     EXPECT_FALSE(QFile::exists(outDir + "/x.png"));
 }
 
 TEST(Cli, BatchNeverWritesOverTheStoreOrTheCsv)
 {
     QTemporaryDir dir;
-    const QString store = storeWithSlot(dir.path(), 3);
-    const QString csv = dir.filePath("names.ini");
+    // A store and a CSV may have any name, one that a seal file would have too.
+    const QString store = dir.filePath("QzStampora.gif");
+    ASSERT_TRUE(QFile::rename(storeWithSlot(dir.path(), 3), store));
+    const QString csv = dir.filePath("names.gif");
     writeText(csv, "文件名,arc_1\r\nQzStampora,x\r\nnames,y\r\nfine,z\r\n");
     const QByteArray storeBefore = bytesOf(store);
     const QByteArray csvBefore = bytesOf(csv);
     // The output folder is the store's folder under another name.
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
     const CliRun r = cli({"batch", "--store", store, "--slot", "3", "--csv", csv, "--out-dir",
-                          dir.filePath("linked"), "--ext", "ini"});
+                          dir.filePath("linked"), "--ext", "gif"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("第2行: 不能覆盖格式文件!"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("第3行: 不能覆盖CSV文件!"))) << r.err.toStdString();
     EXPECT_EQ(bytesOf(store), storeBefore);
     EXPECT_EQ(bytesOf(csv), csvBefore);
-    EXPECT_TRUE(QFile::exists(dir.filePath("fine.ini")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("fine.gif")));
 }
 
 TEST(Cli, PicturePathGbkLacksReachesTheSeal)
@@ -270,7 +345,7 @@ TEST(Cli, BatchOnEveryCoreKeepsRowOrderAndPixels)
     for (int i = 0; i < 40; ++i)
         expected << QDir(outDir).filePath(QStringLiteral("s%1.png").arg(i));
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), expected);
-    EXPECT_TRUE(r.err.startsWith(QString::fromUtf8("第42行: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QString::fromUtf8("qzstampora-cli: 第42行: "))) << r.err.toStdString();
     for (int i : {0, 17, 39}) {
         const QString single = dir.filePath(QStringLiteral("single%1.png").arg(i));
         ASSERT_EQ(cli({"render", "--store", store, "--slot", "2", "--set", QStringLiteral("arc_1=第%1号有限公司").arg(i),

@@ -103,7 +103,7 @@ TEST(CliTools, EveryListedCommandAnswersItsHelp)
     const QRegularExpression line(QStringLiteral("^  qzstampora-cli ([a-z]+) "), QRegularExpression::MultilineOption);
     for (auto it = line.globalMatch(help.out); it.hasNext();)
         listed << it.next().captured(1);
-    for (const char* c : {"render", "info", "slots", "batch", "mosaic", "soften", "transparency"})
+    for (const char* c : {"render", "info", "slots", "batch", "mosaic", "soften", "transparency", "age"})
         EXPECT_TRUE(listed.contains(c)) << c;
     for (const QString& c : listed) {
         const CliRun r = cli({c, "--help"});
