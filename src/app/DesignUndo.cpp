@@ -6,6 +6,7 @@
 #include "app/UndoStack.h"
 #include "formats/FormatStore.h"
 
+#include <QLabel>
 #include <memory>
 
 namespace qzs {
@@ -18,14 +19,22 @@ UndoStack* InstallDesignUndo(SealController& c)
     const QString section = QStringLiteral("undo");
     auto generating = std::make_shared<bool>(false);
 
+    // The current-format label names the design in use, so it goes back and forth with it.
+    auto formatLabel = [&c] { return c.window().control<QLabel>("Label75"); };
+    const QString shown = QStringLiteral("shown");
+
     auto* history = new UndoStack(
-        [&c, scratch, section] {
+        [&c, scratch, section, shown, formatLabel] {
             SaveFormat(c.composition(), *scratch, section, QString());
+            if (QLabel* l = formatLabel())
+                scratch->WriteString(shown, l->objectName(), l->text());
             return scratch->Bytes();
         },
-        [&c, section](const QByteArray& design) {
+        [&c, section, shown, formatLabel](const QByteArray& design) {
             TFastIniFile ini;
             ini.SetBytes(design);
+            if (QLabel* l = formatLabel(); l && ini.ValueExists(shown, l->objectName()))
+                l->setText(ini.ReadString(shown, l->objectName(), l->text()));
             LoadFormat(c.composition(), ini, section);
             c.window().loadControlsFromDesign();
             c.window().btn_InputClick();

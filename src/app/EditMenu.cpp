@@ -59,7 +59,7 @@ private:
 void InstallEditMenu(Tf_main& w)
 {
     QMenuBar* bar = w.menuBar();
-    auto* menu = new QMenu("编辑", bar);
+    auto* menu = new QMenu("编辑(&E)", bar);
     menu->setObjectName("menu_edit");
     const QList<QAction*> menus = bar->actions();
     // After "文件".

@@ -102,11 +102,10 @@ void Tf_help::showEvent(QShowEvent* event)
 void Tf_help::Timer1Timer()
 {
     m_timer1->stop();
-    // The whole work area, unless it comes back as the user left it.
-    if (QScreen* s = screen(); s && !BoundsRestored(this)) {
-        const QRect work = s->availableGeometry();
-        setGeometry(QRect(work.topLeft() + QPoint(1, 1), work.size()));
-    }
+    // The whole work area, frame and buttons included, unless it comes back as the user
+    // left it.
+    if (QScreen* s = screen(); s && !BoundsRestored(this))
+        PlaceFrame(this, s->availableGeometry());
     m_richEdit1->viewport()->update();
 }
 
@@ -143,7 +142,7 @@ QString Tf_help::HelpText()
         "7. 问:自定义文字怎样用?\n"
         "   答:在\"自定义文字\"页选择一个文字(共99个),输入最多三个字,再设置位置、角度和字体。\n\n"
         "8. 问:打印机打出来的印章发虚怎么办?\n"
-        "   答:用\"按指定阀值对图章进行二值化保存\",得到只有红白两色的图章再打印。\n\n"
+        "   答:用\"按指定阀值对图章进行二值化保存\",得到只有黑白两色的图章再打印。\n\n"
         "9. 问:编号中的数字为什么要用全角?\n"
         "   答:全角数字和汉字一样宽,排在弧形上更整齐;可以从\"全角数字\"页复制。\n");
 }

@@ -47,8 +47,12 @@ double PreviewPane::fitZoom() const
 
 void PreviewPane::relayout()
 {
-    if (m_fit)
+    // In fit-to-window mode a seal of another size, or another window size, changes the
+    // factor: the label follows it.
+    if (m_fit && fitZoom() != m_zoom) {
         m_zoom = fitZoom();
+        emit zoomChanged();
+    }
     const QSize base = baseSize();
     const QSize shown(std::max(1, int(std::lround(base.width() * m_zoom))),
                       std::max(1, int(std::lround(base.height() * m_zoom))));
@@ -86,9 +90,12 @@ void PreviewPane::actualPixels()
 
 void PreviewPane::fitToWindow()
 {
+    const bool was = m_fit;
     m_fit = true;
+    const double before = m_zoom;
     relayout();
-    emit zoomChanged();
+    if (!was && m_zoom == before)
+        emit zoomChanged(); // the same factor, now named fit-to-window
 }
 
 QString PreviewPane::zoomText() const
@@ -124,8 +131,6 @@ bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::Resize) {
             relayout();
-            if (m_fit)
-                emit zoomChanged();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -31,13 +31,9 @@ namespace qzs {
 
 QString DefaultPrintSettingsFile()
 {
-    const QString exe = ExeFolder();
-    const QFileInfo folder(exe);
-    const QString name = QString::fromUtf8(PrintSettingsFileName);
-    const QFileInfo beside(exe + name);
-    if (folder.isDir() && folder.isWritable() && (!beside.exists() || beside.isWritable()))
-        return exe + name;
-    return DataFolder() + name;
+    // Never in the program's folder: an installed program's folder is no place for a
+    // user's file (run as root it would even be written into /usr/bin).
+    return ConfigFolder() + "QzStampora/" + QString::fromUtf8(PrintSettingsFileName);
 }
 
 bool CheckFileNonEmpty(const QString& fileName, bool deleteWhenEmpty)
@@ -169,7 +165,7 @@ TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
     m_gamma->setRange(PrintSettings::MinGamma, PrintSettings::MaxGamma);
     m_gamma->setDecimals(2);
     m_gamma->setSingleStep(0.1);
-    placeForm->addRow("Gamma", m_gamma);
+    placeForm->addRow("伽马", m_gamma);
     root->addWidget(placeBox);
 
     auto* pdf = new QPushButton("输出PDF文件...", this);

@@ -19,8 +19,7 @@ namespace qzs {
 inline const char* const PrintSettingsFileName = "Print.cfg";
 inline const char* const PrintTaskName = "图章打印";
 
-// "Print.cfg" in the program's folder when the program may write there, else in the
-// data folder.
+// "Print.cfg" in the configuration folder: $XDG_CONFIG_HOME/QzStampora/Print.cfg.
 QString DefaultPrintSettingsFile();
 // True if the file exists after the check. An existing file of size 0 is deleted first
 // when asked; a deletion that fails raises "文件删除失败\r\n" + the name.

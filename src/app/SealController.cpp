@@ -177,9 +177,12 @@ void SealController::N40Click()
 
 void SealController::LoadSlot(int slot, const QString& entry)
 {
-    if (auto* l = m_window->control<QLabel>("Label75"))
-        l->setText(ChosenFormatLabel(entry));
-    LoadDesignAsStep([slot](SealComposition& c) { LoadFormat(c, QString::number(slot)); });
+    // The label changes within the step, so that undoing the load names the design before.
+    LoadDesignAsStep([this, slot, entry](SealComposition& c) {
+        if (auto* l = m_window->control<QLabel>("Label75"))
+            l->setText(ChosenFormatLabel(entry));
+        LoadFormat(c, QString::number(slot));
+    });
 }
 
 void SealController::LoadDesignAsStep(const std::function<void(SealComposition&)>& load)
@@ -199,6 +202,9 @@ void SealController::LoadDesignAsStep(const std::function<void(SealComposition&)
 
 void SealController::SaveSlot(int slot, const QString& name)
 {
+    m_history->flush(); // an edit still going on is a step under the old name
+    // The design keeps its steps; from now on it goes by the name it was saved under.
+    const auto renamed = qScopeGuard([this] { m_history->takeAsCurrent(); });
     if (auto* l = m_window->control<QLabel>("Label75"))
         l->setText(SavedFormatLabel(slot, name));
     SaveFormat(m_comp, QString::number(slot), name);
@@ -206,9 +212,11 @@ void SealController::SaveSlot(int slot, const QString& name)
 
 void SealController::LoadDesign(const QString& storeFile, int slot, const QString& name)
 {
-    if (auto* l = m_window->control<QLabel>("Label75"))
-        l->setText(ChosenFormatLabel(name));
-    LoadDesignAsStep([&](SealComposition& c) { LoadFormat(c, TFastIniFile(storeFile), QString::number(slot)); });
+    LoadDesignAsStep([&](SealComposition& c) {
+        if (auto* l = m_window->control<QLabel>("Label75"))
+            l->setText(ChosenFormatLabel(name));
+        LoadFormat(c, TFastIniFile(storeFile), QString::number(slot));
+    });
 }
 
 void SealController::N17Click()

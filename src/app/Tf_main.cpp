@@ -1,6 +1,7 @@
 // The main window's lifecycle: creation, showing, the start-up tick, closing, resizing.
 #include "app/Tf_main.h"
 
+#include "app/AltKeys.h"
 #include "app/DesktopShortcut.h"
 #include "app/ErrorReport.h"
 #include "app/ImageView.h"
@@ -52,6 +53,11 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
     UpdateUnitLabels();
     SizePanel();
     FormCreate();
+    // Where and as large as the last run left it, asked for before the window first shows
+    // so that the window manager puts the frame right there.
+    KeepWindowsOnWorkArea();
+    KeepAltKeysOutOfFields();
+    RestoreMainWindowBounds(*this);
 }
 
 Tf_main::~Tf_main() = default;
@@ -107,10 +113,12 @@ void Tf_main::Timer1Timer()
 {
     m_timer1->stop();
     m_pgc1->setTabVisible(m_pgc1->indexOf(m_sampleTab), false);
-    // Where and as large as the last run left it, else the whole work area.
-    if (!RestoreMainWindowState(*this))
+    // The pages and splitters as the last run left them; without a stored place the
+    // window takes the whole work area, frame included.
+    RestoreMainWindowLayout(*this);
+    if (!BoundsRestored(this))
         if (QScreen* s = screen())
-            setGeometry(s->availableGeometry());
+            PlaceFrame(this, s->availableGeometry());
 
     // Open-picture dialog filter and the 99 free texts come from the core.
     if (m_hooks.startupPrepare)

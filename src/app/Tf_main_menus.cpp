@@ -3,6 +3,7 @@
 #include "app/HelpWindows.h"
 #include "app/Tf_main.h"
 
+#include <QKeySequence>
 #include <QMenuBar>
 
 namespace qzs {
@@ -32,7 +33,8 @@ void Tf_main::buildMenus()
         return menu;
     };
 
-    addMenu("文件", {{"N2", "保存图章"},
+    // Alt + the letter opens a menu, as Chinese programs mark it after the title.
+    addMenu("文件(&F)", {{"N2", "保存图章"},
                      {"N42", "打印图章"},
                      {"N40", "按指定阀值对图章进行二值化保存"},
                      {"N17", "调用格式", true},
@@ -40,7 +42,7 @@ void Tf_main::buildMenus()
                      {"N38", "格式文件另存", true},
                      {"N33", "导入格式文件"},
                      {"b_close", "退出", true}});
-    addMenu("格式", {{"N4", "底色"},
+    addMenu("格式(&O)", {{"N4", "底色"},
                      {"N11", "边框颜色", true},
                      {"N15", "线颜色"},
                      {"N34", "弧形文字字体", true},
@@ -53,13 +55,26 @@ void Tf_main::buildMenus()
                      {"N20", "副文文字颜色"},
                      {"N37", "自定义文字颜色"},
                      {"N32", "五星/边框/线/弧形文字/副文/自定义文字颜色", true}});
-    addMenu("系统", {{"N26", "不使用皮肤外观"},
+    addMenu("系统(&S)", {{"N26", "不使用皮肤外观"},
                      {"N30", "生成桌面快捷图标"},
                      {"N13", "恢复默认设置", true}});
-    addMenu("帮助", {{"N9", "帮助"},
+    addMenu("帮助(&H)", {{"N9", "帮助"},
                      {"N39", "印章知识"},
                      {"N24", "软件许可协议"},
                      {"N7", "关于", true}});
+
+    // The desktop's usual keys; where its key scheme has none for a command (no Quit key
+    // on some), Ctrl + the letter as everywhere else.
+    auto keys = [](QKeySequence::StandardKey key, QKeyCombination usual) {
+        QList<QKeySequence> list = QKeySequence::keyBindings(key);
+        if (!list.contains(QKeySequence(usual)))
+            list.append(QKeySequence(usual));
+        return list;
+    };
+    action("N2")->setShortcuts(keys(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    action("N42")->setShortcuts(keys(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
+    action("b_close")->setShortcuts(keys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    action("N9")->setShortcuts(QKeySequence::HelpContents);
 
     // There is no skin engine here; the item only records the choice.
     action("N26")->setCheckable(true);

@@ -164,6 +164,13 @@ void UndoStack::record()
     emit changed();
 }
 
+void UndoStack::takeAsCurrent()
+{
+    flush();
+    if (hasBase() && !m_pending)
+        m_current = m_capture();
+}
+
 void UndoStack::runAsOneStep(const std::function<void()>& change)
 {
     flush();

@@ -31,6 +31,9 @@ public:
     void designChanged();
     // An edit still going on (typing) becomes its step now.
     void flush();
+    // What the design shows now becomes the present step without a step of its own: a
+    // change that is no edit (the name of the design in use after saving it as a format).
+    void takeAsCurrent();
     // Runs a change (a format or sample load) and records it as one step.
     void runAsOneStep(const std::function<void()>& change);
     // While this returns true a command is still at work and nothing is recorded yet.

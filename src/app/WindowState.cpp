@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QTabBar>
 #include <QRadioButton>
 #include <QScreen>
@@ -41,7 +43,7 @@ const char* const BoundsRestoredProperty = "qzs_boundsRestored";
 QString iniPath(const QString& file)
 {
     if (file.isEmpty())
-        return ExeFolder() + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
+        return ConfigFolder() + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
     // A bare file name lives in the folder the system keeps such files in.
     if (QFileInfo(file).isRelative() && !file.contains('/'))
         return ConfigFolder() + file;
@@ -87,12 +89,25 @@ QString splitterSizes(const QSplitter* s)
     return parts.join(',');
 }
 
-// The window's place (its frame) and size (its inside), as it shows when not maximized.
+// The window's place and size as it shows when not maximized: where its frame's top-left
+// corner is (the place the window manager is asked for on the next start) and the size
+// of its inside. Saving and restoring read both the same way, so a window stays put.
 QRect windowBounds(const QWidget* w)
 {
-    const QRect normal = w->isMaximized() || w->isFullScreen() ? w->normalGeometry() : w->geometry();
-    const QPoint frame = w->isMaximized() || w->isFullScreen() ? normal.topLeft() : w->pos();
-    return QRect(frame, normal.size());
+    if (w->isMaximized() || w->isFullScreen()) {
+        const QRect normal = w->normalGeometry();
+        const QPoint frameOffset = w->geometry().topLeft() - w->frameGeometry().topLeft();
+        return QRect(normal.topLeft() - frameOffset, normal.size());
+    }
+    return QRect(w->frameGeometry().topLeft(), w->size());
+}
+
+QList<QRect> workAreas()
+{
+    QList<QRect> areas;
+    for (QScreen* s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    return areas;
 }
 
 // A window's controls in order: a named child window goes to onWindow (it has a section
@@ -197,10 +212,9 @@ private:
                            ini.ReadInteger(sec, "width", 0), ini.ReadInteger(sec, "height", 0));
         if (stored.width() <= 0 || stored.height() <= 0)
             return;
-        QList<QRect> areas;
-        for (QScreen* s : QGuiApplication::screens())
-            areas << s->availableGeometry();
-        const QRect r = PlaceOnWorkArea(stored, areas);
+        // Before the window first shows, move() asks the window manager for the frame's
+        // place; afterwards Qt turns it into the inside's place by the frame it knows.
+        const QRect r = PlaceOnWorkArea(stored, workAreas());
         w->move(r.topLeft());
         w->resize(r.size());
         if (ini.ReadBool(sec, "maximized", false))
@@ -310,7 +324,7 @@ private:
     RestoreOptions options;
 };
 
-// Loads the window's state when it first shows and stores it whenever it hides.
+// Loads the window's controls when it first shows and stores its state whenever it hides.
 class StateKeeper : public QObject {
 public:
     explicit StateKeeper(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
@@ -320,8 +334,7 @@ public:
         if (watched == m_window) {
             if (event->type() == QEvent::Show && !m_loaded) {
                 m_loaded = true;
-                LoadFormState(m_window, WindowStateFile(), 1,
-                              RestoreOption::Values | RestoreOption::Bounds | RestoreOption::Layout);
+                LoadFormState(m_window, WindowStateFile(), 1, RestoreOption::Values | RestoreOption::Layout);
             } else if (event->type() == QEvent::Hide && m_loaded) {
                 SaveFormState(m_window, WindowStateFile(), 1);
             }
@@ -394,24 +407,86 @@ QRect PlaceOnWorkArea(const QRect& bounds, const QList<QRect>& workAreas)
     }
     const QRect area = workAreas[best];
     QRect r(bounds.topLeft(), bounds.size().boundedTo(area.size()));
-
-    // The title strip must stay within reach to drag the window.
-    const QRect strip(r.left(), r.top(), r.width(), std::min(24, r.height()));
-    bool reachable = false;
-    for (const QRect& a : workAreas) {
-        const QRect s = strip & a;
-        if (!s.isEmpty() && s.width() >= std::min(64, r.width()) && s.top() == r.top())
-            reachable = true;
-    }
-    if (reachable && r.size() == bounds.size())
-        return bounds;
     r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
     r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
     return r;
 }
 
+void PlaceFrame(QWidget* window, const QRect& frame)
+{
+    const QRect inside = window->geometry(), outside = window->frameGeometry();
+    const QMargins margins(inside.left() - outside.left(), inside.top() - outside.top(),
+                           outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    window->setGeometry(frame.marginsRemoved(margins));
+}
+
+namespace {
+
+// Keeps the frame of every window on the work area when it shows. The window manager adds
+// the frame only after the window is mapped, so a window is checked again when its frame
+// turns up (it moves or resizes then), for a while after it showed.
+class FrameKeeper : public QObject {
+public:
+    static constexpr int WatchMs = 5000;
+
+    explicit FrameKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Hide)
+            || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType kind = w->windowType();
+        if (!w->isWindow() || (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool))
+            return false;
+        if (type == QEvent::Hide) {
+            w->setProperty(WatchProperty, QVariant());
+            return false;
+        }
+        if (type == QEvent::Show) {
+            w->setProperty(WatchProperty, true);
+            QTimer::singleShot(WatchMs, w, [w] { w->setProperty(WatchProperty, QVariant()); });
+        } else if (!w->property(WatchProperty).toBool()) {
+            return false;
+        }
+        // Seen with its frame: this is where it stays, unless it does not fit.
+        if (w->frameGeometry() != w->geometry())
+            w->setProperty(WatchProperty, QVariant());
+        fit(w);
+        return false;
+    }
+
+private:
+    static constexpr const char* WatchProperty = "qzs_keepFrameOnWorkArea";
+
+    static void fit(QWidget* w)
+    {
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        const QRect frame = w->frameGeometry();
+        const QRect placed = PlaceOnWorkArea(frame, workAreas());
+        if (placed != frame)
+            PlaceFrame(w, placed);
+    }
+};
+
+} // namespace
+
+void KeepWindowsOnWorkArea()
+{
+    static QPointer<FrameKeeper> keeper;
+    if (!keeper && qApp)
+        keeper = new FrameKeeper(qApp);
+}
+
 void RememberWindowState(QWidget* window)
 {
+    KeepWindowsOnWorkArea();
+    // The place first, before the window exists on the screen: the window manager then
+    // puts its frame there at once.
+    LoadFormState(window, WindowStateFile(), 1, RestoreOption::Bounds);
     new StateKeeper(window);
 }
 
@@ -431,11 +506,17 @@ void tagDesignControls(Tf_main& w)
 }
 } // namespace
 
-bool RestoreMainWindowState(Tf_main& window)
+bool RestoreMainWindowBounds(Tf_main& window)
 {
     tagDesignControls(window);
-    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Bounds | RestoreOption::Layout);
+    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Bounds);
     return BoundsRestored(&window);
+}
+
+void RestoreMainWindowLayout(Tf_main& window)
+{
+    tagDesignControls(window);
+    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Layout);
 }
 
 void StoreMainWindowState(Tf_main& window)

@@ -27,29 +27,41 @@ enum class RestoreOption {
 Q_DECLARE_FLAGS(RestoreOptions, RestoreOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RestoreOptions)
 
-// Writes the window's bounds and every control's value. An empty file name is the
-// program folder + the program's base name + ".ini". Write failures are not reported.
+// Writes the window's bounds (its frame's place, its inside's size) and every control's
+// value. An empty file name is the configuration folder + the program's base name + ".ini"
+// (never the program's own folder). Write failures are not reported.
 void SaveFormState(QWidget* window, const QString& iniFile, int skipTag);
 // Restores the controls' values; a value that cannot be read keeps the control as it is.
 // Returns false when the file has no section for the window.
 bool LoadFormState(QWidget* window, const QString& iniFile, int skipTag,
                    RestoreOptions options = RestoreOption::Values);
 
-// Where a window stored at `bounds` goes on the screens' work areas now: left where it
-// is while its title strip can still be reached, else moved onto the work area of the
-// screen it overlaps most (the first area when it overlaps none), never larger than it.
+// Where a window whose frame is `bounds` goes on the screens' work areas now: wholly on
+// the work area of the screen it overlaps most (the first area when it overlaps none),
+// never larger than it; a window that is wholly on it stays where it is.
 QRect PlaceOnWorkArea(const QRect& bounds, const QList<QRect>& workAreas);
 
-// Restores the window's state (bounds and layout included) when it is first shown and
-// stores it whenever it is hidden, in WindowStateFile() with the skip tag 1.
+// Gives a shown window the place and size that make its frame `frame`, by the frame the
+// window system reports now.
+void PlaceFrame(QWidget* window, const QRect& frame);
+// From now on every window of the application that shows is kept wholly on the work area,
+// frame included (also once the window manager has added the frame). Once is enough.
+void KeepWindowsOnWorkArea();
+
+// Restores the window's place and size now (call it before the window first shows, after
+// its own default size), its controls when it is first shown, and stores its state
+// whenever it is hidden, in WindowStateFile() with the skip tag 1.
 void RememberWindowState(QWidget* window);
 // True once the window's bounds came from the state file.
 bool BoundsRestored(const QWidget* window);
 
 // The main window keeps its place, size, pages and splitter; its design controls are
 // stored with the design itself (the settings file), so they carry the skip tag here.
+// The place and size are restored before the window first shows, the pages and the
+// splitters once it is laid out.
 class Tf_main;
-bool RestoreMainWindowState(Tf_main& window);
+bool RestoreMainWindowBounds(Tf_main& window);
+void RestoreMainWindowLayout(Tf_main& window);
 void StoreMainWindowState(Tf_main& window);
 
 } // namespace qzs

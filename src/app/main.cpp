@@ -1,5 +1,6 @@
-// Program entry: one instance per user, the main window, and the error report for
-// anything a handler lets escape.
+// Program entry: the answers that need no window, one instance per user, the main window,
+// and the error report for anything a handler lets escape.
+#include "app/DesktopIdentity.h"
 #include "app/ErrorReport.h"
 #include "app/MessageBoxes.h"
 #include "app/QtTranslations.h"
@@ -10,7 +11,10 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <ctime>
 
 namespace {
@@ -32,15 +36,53 @@ public:
     }
 };
 
+const char* const Usage =
+    "usage: qzstampora [--screenshot FILE]\n"
+    "       qzstampora --version | --help\n"
+    "\n"
+    "栩岚印坊, the seal designer. Only one designer runs at a time: a second start brings\n"
+    "the running window to the front and ends.\n"
+    "\n"
+    "  --screenshot FILE  saves a picture of the window after start-up (PNG) and ends,\n"
+    "                     storing nothing\n"
+    "  --version          prints the version\n"
+    "  --help             prints this help\n"
+    "\n"
+    "Seals are rendered without a window by qzstampora-cli.\n";
+
+// --version and --help answer before anything needs a display. Returns the exit code, or
+// -1 when the program goes on to open its window.
+int answerWithoutWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("qzstampora %s\n", QZS_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            ++i; // its file name is no option
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int code = answerWithoutWindow(argc, argv); code >= 0)
+        return code;
+
     QzApplication app(argc, argv);
     QApplication::setApplicationName("QzStampora");
     QApplication::setOrganizationName("rerare");
     // No application display name: the window system would append it to every title,
-    // "提示" included.
+    // "提示" included. The desktop file name ties the windows to the launcher and its icon.
+    QApplication::setDesktopFileName(QString::fromUtf8(qzs::DesktopFileId));
+    QApplication::setWindowIcon(qzs::ProgramIcon());
     qzs::InstallQtTranslations();
     // Menus, message boxes and Qt's own dialogs are windows of their own and do not take the
     // main window's font; without this they fall back to a Latin face with thin CJK glyphs.
@@ -50,9 +92,19 @@ int main(int argc, char** argv)
 
     qzs::InstallMessageBoxes();
 
+    // Debug aid and the packaging's screenshots: --screenshot FILE saves the window once
+    // start-up has run, then closes it without storing anything. Such a run never stays, so
+    // it takes no part in the one-instance rule.
+    const QStringList args = QApplication::arguments();
+    const int shot = args.indexOf("--screenshot");
+    const bool screenshot = shot >= 0 && shot + 1 < args.size();
+
     qzs::SingleInstance instance;
-    if (!instance.tryAcquire())
-        return 0; // another instance runs: end silently
+    if (!screenshot && !instance.tryAcquire()) {
+        // Another instance runs: it comes to the front, this one ends at once.
+        instance.askRunningInstanceToShow();
+        return 0;
+    }
 
     std::unique_ptr<qzs::SealController> controller;
     try {
@@ -61,16 +113,15 @@ int main(int argc, char** argv)
         return 1; // no window to serve
     }
     qzs::Tf_main* window = &controller->window();
+    QObject::connect(&instance, &qzs::SingleInstance::showRequested, window, [window] { qzs::BringToFront(window); });
 
-    // Debug aid: --screenshot FILE saves the window once start-up has run, then quits.
-    const QStringList args = QApplication::arguments();
-    const int shot = args.indexOf("--screenshot");
     window->show();
-    if (shot >= 0 && shot + 1 < args.size()) {
+    if (screenshot) {
         const QString file = args[shot + 1];
         QTimer::singleShot(800, window, [window, file] {
             window->grab().save(file);
-            QApplication::quit();
+            window->skipSettings = true;
+            window->close();
         });
     }
     return QApplication::exec();

@@ -1,9 +1,9 @@
-// PNG writing on libpng: RGB with a tRNS key colour, RGBA, and pHYs stamping.
+// PNG writing: RGB with a tRNS key colour, RGBA, and pHYs stamping. The pixels are
+// encoded by our own band encoder (PngEncodeFast: libdeflate on every core); zlib only
+// gives the chunk checksums.
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <vector>
-#include <png.h>
 #include <zlib.h>
 
 #include "raster/ImageCodecs.h"

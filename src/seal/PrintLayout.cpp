@@ -38,7 +38,7 @@ const QStringList& PrintPositionNames()
 
 const QStringList& PrintSizeModeNames()
 {
-    static const QStringList names = {"Normal", "Fit to page", "Stretch to page", "Specified size"};
+    static const QStringList names = {"原始大小", "适合页面", "拉伸到页面", "指定大小"};
     return names;
 }
 

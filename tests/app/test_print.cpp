@@ -288,17 +288,16 @@ TEST(Print, PrintCfgFromOutsideNeverBreaksThePreview)
     EXPECT_EQ(pc.page.orientation(), QPageLayout::Landscape);
 }
 
-TEST(Print, PrintCfgLivesBesideTheProgramWhenItMayWriteThere)
+TEST(Print, PrintCfgLivesInTheConfigurationFolder)
 {
-    const QString file = DefaultPrintSettingsFile();
-    EXPECT_TRUE(file.endsWith("/Print.cfg"));
-    // The tests run from the build folder, which is writable.
-    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+    // Never beside the program, even where the program's folder is writable (the tests'
+    // build folder is).
+    EXPECT_EQ(DefaultPrintSettingsFile(), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/QzStampora/Print.cfg");
 }
 
 TEST(Print, TheMenuItemPrintsTheSealThePreviewShows)
 {
-    // The menu uses the Print.cfg beside the program; whatever was there is put back.
+    // The menu uses the Print.cfg of the configuration folder; whatever was there is put back.
     const QString cfg = DefaultPrintSettingsFile();
     QFile old(cfg);
     const bool existed = old.exists();

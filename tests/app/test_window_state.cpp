@@ -204,7 +204,7 @@ TEST(WindowState, WindowsLeftOffEveryScreenComeBackOntoTheWorkArea)
         QRect expected;
     } cases[] = {
         {"on screen stays", {100, 80, 800, 600}, {left}, {100, 80, 800, 600}},
-        {"partly off but its title reachable stays", {1500, 700, 800, 600}, {left}, {1500, 700, 800, 600}},
+        {"partly off the bottom comes wholly onto it", {1500, 700, 800, 600}, {left}, {1120, 440, 800, 600}},
         {"second monitor unplugged", {2200, 100, 800, 600}, {left}, {1120, 100, 800, 600}},
         {"second monitor still there", {2200, 100, 800, 600}, {left, right}, {2200, 100, 800, 600}},
         {"title above the screen", {100, -300, 800, 600}, {left}, {100, 0, 800, 600}},
@@ -226,7 +226,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
         Tf_main w;
         w.show();
         w.Timer1Timer();
-        EXPECT_EQ(w.size(), work.size()); // no state yet: the whole work area
+        EXPECT_EQ(w.frameGeometry(), work); // no state yet: the whole work area, frame included
         w.move(bounds.topLeft());
         w.resize(bounds.size());
         QCoreApplication::processEvents();
@@ -272,7 +272,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
     Tf_main third;
     third.show();
     third.Timer1Timer();
-    EXPECT_TRUE(work.contains(QRect(third.pos(), third.size()))) << third.pos().x() << "," << third.pos().y();
+    EXPECT_TRUE(work.contains(third.frameGeometry())) << third.pos().x() << "," << third.pos().y();
     third.hide();
     QFile::remove(WindowStateFile());
 }

@@ -1,0 +1,12 @@
+#pragma once
+// Alt + a letter is a command key (a menu's mnemonic), never typing: without this a text
+// field would take "h" from Alt+H, and a number field reads "40h" as its minimum.
+
+namespace qzs {
+
+// From now on no text field, number field or text box of the application takes a
+// character typed with Alt held (AltGr, which types characters on many keyboards, is not
+// Alt). Once is enough.
+void KeepAltKeysOutOfFields();
+
+} // namespace qzs
