@@ -255,7 +255,10 @@ void SealController::N42Click()
 {
     if (m_comp.preview().isNull())
         return;
-    ShowPrintPreview(m_comp.preview(), m_comp.design().value("se_qxd"), m_window.get());
+    // The outlines print sharp at the printer's resolution; they come from a generation,
+    // after which the preview shows the same seal.
+    std::optional<PlacedVectorSeal> outlines = RecordPrintSeal(m_comp);
+    ShowPrintPreview(m_comp.preview(), m_comp.design().value("se_qxd"), m_window.get(), {}, std::move(outlines));
 }
 
 void SealController::btn_sampleClick()

@@ -667,6 +667,67 @@ QByteArray WritePdf(const VectorSeal& seal, const VectorPage& page)
     return pdf.finish(pagePt, content);
 }
 
+void PaintVectorSeal(QPainter& p, const VectorSeal& seal, const VectorPage& page,
+                     const std::function<QRgb(QRgb)>& recolour)
+{
+    auto ink = [&](QColor c) {
+        if (page.binarize)
+            c = binarized(c, page.threshold);
+        if (recolour)
+            c = QColor::fromRgba((recolour(c.rgba()) & 0xFFFFFFu) | (c.rgba() & 0xFF000000u));
+        return withOpacity(c, page.opacity);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setPen(Qt::NoPen);
+    const QTransform device = p.transform();
+    const std::vector<VectorItem> items = page.opacity < 1.0 ? flattened(seal.items) : seal.items;
+    for (const VectorItem& item : items) {
+        if (!item.image.isNull()) {
+            QImage img = placedImage(item, page).convertToFormat(QImage::Format_ARGB32);
+            if (recolour)
+                for (int y = 0; y < img.height(); ++y) {
+                    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int x = 0; x < img.width(); ++x)
+                        row[x] = (recolour(row[x]) & 0xFFFFFFu) | (row[x] & 0xFF000000u);
+                }
+            p.setOpacity(page.opacity);
+            p.setTransform(item.transform * page.toPage * device);
+            p.drawImage(item.target, img);
+            p.setTransform(device);
+            p.setOpacity(1.0);
+            continue;
+        }
+        p.fillPath(page.toPage.map(item.path), ink(item.color));
+    }
+    p.restore();
+}
+
+std::optional<PlacedVectorSeal> RecordPrintSeal(SealComposition& c)
+{
+    if (EffectsInUse(c))
+        return std::nullopt;
+    PlacedVectorSeal placed;
+    try {
+        placed.seal = RecordVectorSeal(c);
+    } catch (const QzError&) {
+        return std::nullopt; // no generation: the preview is all there is
+    }
+    // The preview as it is shown: turned, on white paper, nothing else.
+    SealOutputOptions o;
+    o.rotation = c.design().value("se_xzjd");
+    o.dpi = c.design().value("se_qxd");
+    o.crop = false;
+    o.binarize = false;
+    o.opacity = 100;
+    placed.page = PlaceVectorSeal(c.storedSeal(), o);
+    if (placed.page.sizePx.toSize() != c.preview().size())
+        return std::nullopt;
+    return placed;
+}
+
 bool EffectsInUse(const SealComposition& c)
 {
     for (const char* name : {"TrackBar1", "TrackBar2", "TrackBar3", "TrackBar4", "TrackBar5"})
