@@ -36,29 +36,29 @@ public:
     {
         return rows.emplace_back(ParamDef{c, ParamKind::Spin, caption, 0, 0, false, typingLimitOf(c), num(def), page, {}});
     }
-    ParamDef& check(const QString& c, const QString& caption, bool def)
+    void check(const QString& c, const QString& caption, bool def)
     {
-        return rows.emplace_back(ParamDef{c, ParamKind::Check, caption, 0, 1, true, 0, def ? "1" : "0", page, {}});
+        rows.push_back({c, ParamKind::Check, caption, 0, 1, true, 0, def ? "1" : "0", page, {}});
     }
-    ParamDef& radio(const QString& c, const QString& caption, const QString& group, bool def)
+    void radio(const QString& c, const QString& caption, const QString& group, bool def)
     {
-        return rows.emplace_back(ParamDef{c, ParamKind::Radio, caption, 0, 1, true, 0, def ? "1" : "0", page, group});
+        rows.push_back({c, ParamKind::Radio, caption, 0, 1, true, 0, def ? "1" : "0", page, group});
     }
-    ParamDef& list(const QString& c, const QString& caption, int count, int def)
+    void list(const QString& c, const QString& caption, int count, int def)
     {
-        return rows.emplace_back(ParamDef{c, ParamKind::List, caption, 0, count - 1, true, 0, num(def), page, {}});
+        rows.push_back({c, ParamKind::List, caption, 0, count - 1, true, 0, num(def), page, {}});
     }
-    ParamDef& text(const QString& c, const QString& caption, int maxLen, const QString& def)
+    void text(const QString& c, const QString& caption, int maxLen, const QString& def)
     {
-        return rows.emplace_back(ParamDef{c, ParamKind::Text, caption, 0, maxLen, true, 0, def, page, {}});
+        rows.push_back({c, ParamKind::Text, caption, 0, maxLen, true, 0, def, page, {}});
     }
-    ParamDef& slider(const QString& c, const QString& caption, int lo, int hi, int def)
+    void slider(const QString& c, const QString& caption, int lo, int hi, int def)
     {
-        return rows.emplace_back(ParamDef{c, ParamKind::Slider, caption, lo, hi, true, 0, num(def), page, {}});
+        rows.push_back({c, ParamKind::Slider, caption, lo, hi, true, 0, num(def), page, {}});
     }
-    ParamDef& captionValue(const QString& c, const QString& caption, const QString& def)
+    void captionValue(const QString& c, const QString& caption, const QString& def)
     {
-        return rows.emplace_back(ParamDef{c, ParamKind::Caption, caption, 0, 0, true, 0, def, page, {}});
+        rows.push_back({c, ParamKind::Caption, caption, 0, 0, true, 0, def, page, {}});
     }
 };
 

@@ -407,9 +407,9 @@ QByteArray deflated(const QByteArray& data)
     return qCompress(data, 9).mid(4);
 }
 
-// One page of filled outlines and pictures. The page takes the seal's size to the
-// hundredth of a point and beyond (a page size kept in whole points would differ by up
-// to 0.18 mm), and pictures are kept lossless (deflated), never as JPEG.
+// One page of filled outlines and pictures. The page is the seal's size to six decimals
+// of a point (whole points would be up to 0.18 mm off), and pictures are kept lossless
+// (deflated), never as JPEG.
 class PdfDocument {
 public:
     // The name of the graphics state for an opacity ("/G0" ...).
@@ -433,11 +433,14 @@ public:
         for (int y = 0; y < img.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
             for (int x = 0; x < img.width(); ++x) {
-                rgb += char(qRed(row[x]));
-                rgb += char(qGreen(row[x]));
-                rgb += char(qBlue(row[x]));
-                alpha += char(qAlpha(row[x]));
-                opaque = opaque && qAlpha(row[x]) == 255;
+                // What is not there is paper: a viewer that smooths the picture blends
+                // its edge with white, not with black.
+                const QRgb p = qAlpha(row[x]) == 0 ? 0x00FFFFFFu : row[x];
+                rgb += char(qRed(p));
+                rgb += char(qGreen(p));
+                rgb += char(qBlue(p));
+                alpha += char(qAlpha(p));
+                opaque = opaque && qAlpha(p) == 255;
             }
         }
         const QByteArray size = "/Width " + QByteArray::number(img.width()) + " /Height "
