@@ -165,7 +165,7 @@ const std::vector<Sample>& samples()
              d.arc(1, {.text = "北京栩岚科技发展有限公司", .begin = 147, .end = 393, .radius = 5 + px(1.9),
                        .fontPx = px(6.5), .bold = true, .forceW = px(4.5), .forceH = px(6.4), .weight = 6});
              d.star(true, px(14.5));
-             d.arc(4, {.text = "1101080012345", .begin = 55, .end = 125, .radius = 5 + px(1.8), .fontPx = px(2.6),
+             d.arc(4, {.text = "1101080012345", .begin = 54, .end = 126, .radius = 5 + px(1.8), .fontPx = px(2.6),
                        .forceW = px(1.5), .forceH = px(2.4), .weight = 4, .reverse = true});
          }, 40, 40},
         {"合同专用章(圆形, 42毫米)", [](Design& d) {
@@ -180,7 +180,7 @@ const std::vector<Sample>& samples()
              d.arc(1, {.text = "深圳栩岚电子有限公司", .begin = 182, .end = 358, .radius = 5 + px(1.6),
                        .fontPx = px(4.8), .bold = true, .forceW = px(3.6), .forceH = px(4.8), .weight = 6});
              d.sub(1, {.text = "财务专用章", .fontPx = px(4.3), .y = 5 + d.H / 2 - px(2.2), .bold = true});
-             d.arc(4, {.text = "4403050067891", .begin = 58, .end = 122, .radius = 5 + px(1.5), .fontPx = px(2.4),
+             d.arc(4, {.text = "4403050067891", .begin = 54, .end = 126, .radius = 5 + px(1.5), .fontPx = px(2.4),
                        .forceW = px(1.4), .forceH = px(2.2), .weight = 4, .reverse = true});
          }, 40, 30},
         {"发票专用章(椭圆, 40×30毫米)", [](Design& d) {
@@ -206,8 +206,9 @@ const std::vector<Sample>& samples()
              d.subFrame(2, 0, px(27), px(27), px(0.5));
              d.arc(1, {.text = "杭州栩岚国际贸易有限公司", .begin = 163, .end = 377, .radius = 5 + px(1.9),
                        .fontPx = px(4.6), .bold = true, .forceW = px(3.6), .forceH = px(4.6), .weight = 6});
-             d.arc(2, {.text = "XULAN TRADING CO LTD", .begin = 40, .end = 140,
-                       .radius = 5 + px(2.0), .fontPx = px(2.8), .bold = true, .reverse = true});
+             d.arc(2, {.text = "XULAN TRADING CO LTD", .begin = 33, .end = 147, .radius = 5 + px(2.0),
+                       .fontPx = px(2.8), .bold = true, .forceW = px(1.3), .forceH = px(2.8), .weight = 7,
+                       .reverse = true});
              d.star(true, px(10), -px(2));
              d.sub(1, {.text = "业务专用章", .fontPx = px(3.4), .y = 5 + d.H / 2 + px(3.2), .bold = true});
          }, 42, 42},

@@ -229,8 +229,12 @@ void TPrintPanel::updateEnabled()
 
 // ---------------------------------------------------------------- the preview
 
-TPrintPreview::TPrintPreview(const QImage& previewImage, int dpi, const PrintConfig& config, QWidget* parent)
-    : m_image(PrintImage(previewImage)), m_dpi(dpi), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TPrintPreview::TPrintPreview(const QImage& previewImage, int dpi, const PrintConfig& config, QWidget* parent,
+                             std::optional<PlacedVectorSeal> vector)
+    : m_image(PrintImage(previewImage)),
+      m_dpi(dpi),
+      m_vector(std::move(vector)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // Margins are ours, measured from the paper's edge.
     m_printer->setFullPage(true);
@@ -308,7 +312,17 @@ void TPrintPreview::paint(QPrinter* printer) const
         return;
     const double sx = paperPx.width() / paperMm.width(), sy = paperPx.height() / paperMm.height();
     const QRectF target(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_vector) {
+        // The outlines at the printer's resolution: page pixels onto the target.
+        const QSizeF page = m_vector->page.sizePx;
+        p.setTransform(QTransform::fromScale(target.width() / page.width(), target.height() / page.height())
+                       * QTransform::fromTranslate(target.x(), target.y()));
+        PaintVectorSeal(p, m_vector->seal, m_vector->page, PrintGammaMap(s.gamma));
+        return;
+    }
+    // The picture at its own pixels, kept lossless in a PDF: a JPEG would put noise
+    // around the ink.
+    p.setRenderHint(QPainter::LosslessImageRendering);
     if (s.gamma != m_gammaOf || m_gammaImage.isNull()) {
         m_gammaImage = ApplyPrintGamma(m_image, s.gamma);
         m_gammaOf = s.gamma;
@@ -340,13 +354,14 @@ void TPrintPreview::choosePdfFile()
         printToPdf(file);
 }
 
-void ShowPrintPreview(const QImage& previewImage, int dpi, QWidget* parent, const QString& settingsFile)
+void ShowPrintPreview(const QImage& previewImage, int dpi, QWidget* parent, const QString& settingsFile,
+                      std::optional<PlacedVectorSeal> vector)
 {
     const QString file = settingsFile.isEmpty() ? DefaultPrintSettingsFile() : settingsFile;
     PrintConfig config;
     if (CheckFileNonEmpty(file, true))
         config = ReadPrintConfig(file);
-    TPrintPreview preview(previewImage, dpi, config, parent);
+    TPrintPreview preview(previewImage, dpi, config, parent, std::move(vector));
     preview.dialog()->exec();
     WritePrintConfig(file, preview.config());
 }

@@ -3,11 +3,13 @@
 // the margins, the place on the page, the size mode and gamma. The panel's settings and
 // the page layout live in "Print.cfg".
 #include "seal/PrintLayout.h"
+#include "seal/VectorExport.h"
 
 #include <QImage>
 #include <QPageLayout>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -59,14 +61,18 @@ private:
 class TPrintPreview : public QObject {
     Q_OBJECT
 public:
-    // previewImage: the seal as the preview shows it; dpi: the seal's resolution.
-    TPrintPreview(const QImage& previewImage, int dpi, const PrintConfig& config, QWidget* parent = nullptr);
+    // previewImage: the seal as the preview shows it; dpi: the seal's resolution. With
+    // `vector`, the same seal as outlines, printed at the printer's own resolution;
+    // without, the picture is printed at its own pixels.
+    TPrintPreview(const QImage& previewImage, int dpi, const PrintConfig& config, QWidget* parent = nullptr,
+                  std::optional<PlacedVectorSeal> vector = std::nullopt);
     ~TPrintPreview() override;
 
     QPrintPreviewDialog* dialog() const { return m_dialog; }
     TPrintPanel* panel() const { return m_panel; }
     QPrinter& printer() const { return *m_printer; }
     const QImage& printImage() const { return m_image; }
+    bool printsOutlines() const { return m_vector.has_value(); }
     PrintConfig config() const;
 
     // Draws the page on any printer: the preview's, a real one or a PDF file.
@@ -82,6 +88,7 @@ private:
     mutable QImage m_gammaImage;
     mutable double m_gammaOf = 1;
     int m_dpi;
+    std::optional<PlacedVectorSeal> m_vector;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewDialog* m_dialog = nullptr;
     TPrintPanel* m_panel = nullptr;
@@ -89,6 +96,7 @@ private:
 
 // The whole command: reads the settings file (empty name: the default one), shows the
 // preview modally and writes the settings back however the dialog was closed.
-void ShowPrintPreview(const QImage& previewImage, int dpi, QWidget* parent, const QString& settingsFile = {});
+void ShowPrintPreview(const QImage& previewImage, int dpi, QWidget* parent, const QString& settingsFile = {},
+                      std::optional<PlacedVectorSeal> vector = std::nullopt);
 
 } // namespace qzs

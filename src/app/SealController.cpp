@@ -14,11 +14,14 @@
 #include "formats/FormatStore.h"
 #include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
+#include "seal/DesignScaling.h"
 #include "seal/Folders.h"
 #include "seal/SaveSeal.h"
 
 #include <QScopeGuard>
 #include <QAction>
+#include <QCheckBox>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +41,15 @@ SealController::SealController()
         m_comp.startupComplete = true;
         loadDesign("0");
     };
-    hooks.applyParameter = [this](const QString& control) { m_comp.ApplyControl(control); };
+    hooks.applyParameter = [this](const QString& control) {
+        if (control == "se_qxd" && m_follower.resolutionEdited(followsResolution())) {
+            // the lengths changed with it: the controls show them (the resolution's own
+            // field keeps what is being typed)
+            m_window->loadControlsFromDesign();
+            m_commands->ShowDesignExtras();
+        }
+        m_comp.ApplyControl(control);
+    };
     hooks.lst1Click = [this](int entry) {
         m_comp.busy = true;
         m_comp.ShowFreeTextInEditor(entry);
@@ -52,6 +63,7 @@ SealController::SealController()
         s.noSkin = m_window->action("N26")->isChecked();
         s.desktop = m_window->action("N30")->isChecked();
         s.cut = m_comp.design().isChecked("chk_cut");
+        s.followResolution = followsResolution();
         m_comp.skipSettings = m_window->skipSettings;
         StoreSettingsAtClose(m_comp, settingsFile(), s);
     };
@@ -78,7 +90,15 @@ void SealController::readSettings()
         m_window->action("N26")->setChecked(s.noSkin);
         m_comp.design().setChecked("chk_cut", s.cut);
         m_window->action("N30")->setChecked(s.desktop);
+        if (auto* follow = m_window->control<QCheckBox>("chk_qxd_scale"))
+            follow->setChecked(s.followResolution);
     });
+}
+
+bool SealController::followsResolution() const
+{
+    const auto* follow = m_window->control<QCheckBox>("chk_qxd_scale");
+    return follow && follow->isChecked();
 }
 
 void SealController::loadDesign(const QString& section)
@@ -104,6 +124,7 @@ void SealController::generate()
 {
     if (QWidget* area = m_window->pnl2())
         m_comp.setPreviewArea(area->size(), m_window->pgc2() ? m_window->pgc2()->height() : 0);
+    m_follower.settled();
     m_comp.Generate();
 }
 
@@ -130,6 +151,7 @@ void SealController::connectMenus()
     on("N33", &SealController::N33Click);
     on("N13", &SealController::N13Click);
     on("N42", &SealController::N42Click);
+    on("N_scale_qxd", &SealController::scaleToResolutionClick);
     if (auto* b = m_window->control<QPushButton>("btn_bmp"))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_bmpClick(); }); });
     // The tools on the effects page.
@@ -263,7 +285,25 @@ void SealController::N42Click()
 {
     if (m_comp.preview().isNull())
         return;
-    ShowPrintPreview(m_comp.preview(), m_comp.design().value("se_qxd"), m_window.get());
+    // The outlines print sharp at the printer's resolution; they come from a generation,
+    // after which the preview shows the same seal.
+    std::optional<PlacedVectorSeal> outlines = RecordPrintSeal(m_comp);
+    ShowPrintPreview(m_comp.preview(), m_comp.design().value("se_qxd"), m_window.get(), {}, std::move(outlines));
+}
+
+void SealController::ScaleToResolution(int dpi)
+{
+    LoadDesignAsStep([dpi](SealComposition& c) { ScaleDesignResolution(c, dpi); });
+}
+
+void SealController::scaleToResolutionClick()
+{
+    bool ok = false;
+    const ParamDef& qxd = ParamTable::instance().at("se_qxd");
+    const int dpi = QInputDialog::getInt(m_window.get(), "按清晰度缩放图章", "图章的全部尺寸按新的图像dpi缩放:",
+                                         m_comp.design().value("se_qxd"), qxd.minimum, qxd.maximum, 1, &ok);
+    if (ok)
+        ScaleToResolution(dpi);
 }
 
 void SealController::btn_sampleClick()

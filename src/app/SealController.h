@@ -2,6 +2,7 @@
 // Joins the main window to the core: the window's controls edit the composition's
 // design, the generation and the format store run in the core, and the file commands
 // of the menus drive them.
+#include "app/ResolutionFollower.h"
 #include "formats/FormatSlots.h"
 #include "seal/SealComposition.h"
 
@@ -38,6 +39,10 @@ public:
     // undo step: `load` changes the composition, the controls and the preview follow.
     void LoadDesignAsStep(const std::function<void(SealComposition&)>& load);
 
+    // "按清晰度缩放图章...": every length of the seal scaled to the new resolution, which
+    // the seal then has; one undo step.
+    void ScaleToResolution(int dpi);
+
 private:
     void generate();
     void showResult();
@@ -55,11 +60,14 @@ private:
     void N33Click();
     void N13Click();
     void N42Click();
+    void scaleToResolutionClick();
+    bool followsResolution() const;
     void btn_sampleClick();
     void btn_bmpClick();
     void notice(const QString& text);
 
     SealComposition m_comp;
+    ResolutionFollower m_follower{m_comp};
     std::unique_ptr<Tf_main> m_window;
     FormatCommands* m_commands = nullptr; // owned by the window
     UndoStack* m_history = nullptr;

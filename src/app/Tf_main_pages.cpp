@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/SpinField.h"
 #include "app/Tf_main.h"
+#include "app/WindowState.h"
 #include "elements/FontMapping.h"
 
 #include <QCheckBox>
@@ -368,6 +369,18 @@ QWidget* Tf_main::buildOutputPage()
     auto* bv = new QVBoxLayout(box);
     bv->addWidget(buildParamPage("输出参数", 1, {}));
     v->addWidget(box);
+    // Beside the resolution: whether the design's lengths follow it. A setting of the
+    // program, not of the design, kept in the settings file and not in the window state.
+    if (auto* qxd = box->findChild<QWidget*>("se_qxd"))
+        if (auto* grid = qobject_cast<QGridLayout*>(qxd->parentWidget()->layout())) {
+            auto* follow = new QCheckBox("随清晰度缩放");
+            follow->setObjectName("chk_qxd_scale");
+            follow->setToolTip("改变图像dpi时,图章的全部尺寸(像素)随之缩放,图章样子不变");
+            SetTag(follow, 1);
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(qxd), &row, &column, &rows, &columns);
+            grid->addWidget(follow, row, column + columns);
+        }
     v->addStretch(1);
     // Kept with the settings and formats, never shown.
     for (const char* hidden : {"chk_cut", "chk_ezh"}) {

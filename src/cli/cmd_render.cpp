@@ -33,8 +33,9 @@ int cmdRender(const QStringList& args)
         SealComposition c;
         SetUpDesign(c, design);
         if (dpi != 0) {
-            // The design at another resolution, every length along with it.
-            ScaleDesignResolution(c.design(), dpi);
+            // The seal at another resolution, every length along with it (the free texts
+            // and the stars' fonts too, which the design alone does not hold).
+            ScaleDesignResolution(c, dpi);
             c.ApplyAllControls();
         }
         if (!design.settings.isEmpty())

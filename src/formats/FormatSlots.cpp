@@ -113,6 +113,7 @@ AppSettings ReadAppSettings(const QString& settingsFile)
     s.noSkin = ReadStringFlag(ini, "system", "form", false);
     s.cut = ReadStringFlag(ini, "image", "cut", true);
     s.desktop = ReadStringFlag(ini, "system", "desktop", true);
+    s.followResolution = ReadStringFlag(ini, "image", "qxd_scale", false);
     return s;
 }
 
@@ -129,6 +130,7 @@ void StoreSettingsAtClose(SealComposition& c, const QString& settingsFile, const
     WriteStringFlag(ini, "system", "form", s.noSkin);
     WriteStringFlag(ini, "system", "desktop", s.desktop);
     WriteStringFlag(ini, "image", "cut", s.cut);
+    WriteStringFlag(ini, "image", "qxd_scale", s.followResolution);
     ini.UpdateFile();
 }
 

@@ -33,9 +33,10 @@ struct AppSettings {
     bool noSkin = false;   // "system"/"form"
     bool desktop = true;   // "system"/"desktop"
     bool cut = true;       // "image"/"cut"
+    bool followResolution = false; // "image"/"qxd_scale": "随清晰度缩放"
 };
 AppSettings ReadAppSettings(const QString& settingsFile);
-// Stores the design in use as section "0" and then the three keys.
+// Stores the design in use as section "0" and then the keys.
 void StoreSettingsAtClose(SealComposition& c, const QString& settingsFile, const AppSettings& s);
 // "恢复默认设置": deletes the settings file (failures are not reported).
 void DeleteSettingsFile(const QString& settingsFile);

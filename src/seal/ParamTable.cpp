@@ -28,13 +28,13 @@ public:
     std::vector<ParamDef> rows;
     QString page;
 
-    void spin(const QString& c, const QString& caption, int lo, int hi, int def)
+    ParamDef& spin(const QString& c, const QString& caption, int lo, int hi, int def)
     {
-        rows.push_back({c, ParamKind::Spin, caption, lo, hi, true, typingLimitOf(c), num(def), page, {}});
+        return rows.emplace_back(ParamDef{c, ParamKind::Spin, caption, lo, hi, true, typingLimitOf(c), num(def), page, {}});
     }
-    void unlimitedSpin(const QString& c, const QString& caption, int def)
+    ParamDef& unlimitedSpin(const QString& c, const QString& caption, int def)
     {
-        rows.push_back({c, ParamKind::Spin, caption, 0, 0, false, typingLimitOf(c), num(def), page, {}});
+        return rows.emplace_back(ParamDef{c, ParamKind::Spin, caption, 0, 0, false, typingLimitOf(c), num(def), page, {}});
     }
     void check(const QString& c, const QString& caption, bool def)
     {
@@ -65,6 +65,7 @@ public:
 std::vector<ParamDef> buildTable()
 {
     Builder b;
+    constexpr PixelMeasure Length = PixelMeasure::Length, Position = PixelMeasure::Position;
 
     b.page = "输出参数";
     b.check("chk_tm", "透明", true);
@@ -82,11 +83,12 @@ std::vector<ParamDef> buildTable()
         const bool main = f == 1;
         b.page = main ? QString("主边框") : "副边框" + num(f - 1);
         b.list(n.kind, "边框类型", 8, 0);
-        b.spin(n.width, "矩形宽度", 10, 900, 40);
-        b.spin(n.height, "矩形高度", 10, 900, 40);
-        b.spin(n.lineWidth, "边框线宽", 0, 900, main ? 4 : 0);
-        b.spin(n.x, "显示位置x", 1, 900, main ? 5 : 10);
-        b.spin(n.y, "显示位置y", 1, 900, frameY[f - 1]);
+        // The main frame's size is in millimetres, the sub-frames' in pixels.
+        b.spin(n.width, "矩形宽度", 10, 900, 40).measure = main ? PixelMeasure::None : Length;
+        b.spin(n.height, "矩形高度", 10, 900, 40).measure = main ? PixelMeasure::None : Length;
+        b.spin(n.lineWidth, "边框线宽", 0, 900, main ? 4 : 0).measure = Length;
+        b.spin(n.x, "显示位置x", 1, 900, main ? 5 : 10).measure = Position;
+        b.spin(n.y, "显示位置y", 1, 900, frameY[f - 1]).measure = Position;
         b.check(n.smoothing, "线条平滑", true);
         if (main) {
             b.list("cb_bktc", "边框填充", 55, 0);
@@ -104,26 +106,27 @@ std::vector<ParamDef> buildTable()
         b.text(a.text, "文字", 120, arcTexts[i]);
         b.spin(a.begin, "起始角度", 0, 720, begins[i]);
         b.spin(a.end, "截止角度", 0, 720, ends[i]);
-        b.spin(a.radius, "文字与边界间距", 1, 900, radii[i]);
-        b.spin(a.width, "强制宽度", 1, 900, 23);
-        b.spin(a.height, "强制高度", 1, 900, 29);
+        // The arc is inset from the panel's edges, so its spacing counts from the panel's corner.
+        b.spin(a.radius, "文字与边界间距", 1, 900, radii[i]).measure = Position;
+        b.spin(a.width, "强制宽度", 1, 900, 23).measure = Length;
+        b.spin(a.height, "强制高度", 1, 900, 29).measure = Length;
         b.check(a.force, "强制文字外观", i == 0);
         b.check(a.vArc, "V弧形", i == 3);
         b.spin(a.weight, "强制字体粗细", 0, 15, weights[i]);
-        b.unlimitedSpin(a.x, "显示位置x", 0);
-        b.unlimitedSpin(a.y, "显示位置y", 0);
+        b.unlimitedSpin(a.x, "显示位置x", 0).measure = Length; // offsets of every character
+        b.unlimitedSpin(a.y, "显示位置y", 0).measure = Length;
     }
 
     for (int i = 1; i <= 7; ++i) {
         const SubTextControlNames& t = SubTextControls(i);
         b.page = "副文" + num(i);
         b.text(t.text, "副文文字", 100, i == 1 ? "测试公章" : "");
-        b.spin(t.x, "显示位置x", -5, 900, i == 1 ? 41 : 59);
-        b.spin(t.y, "显示位置y", -5, 900, i == 1 ? 105 : 104);
+        b.spin(t.x, "显示位置x", -5, 900, i == 1 ? 41 : 59).measure = Position;
+        b.spin(t.y, "显示位置y", -5, 900, i == 1 ? 105 : 104).measure = Position;
         b.spin(t.rotation, "旋转角度", -360, 360, 0);
-        b.spin(t.interval, "强制字间距", -900, 900, 0);
-        b.spin(t.width, "强制宽度", 5, 900, 16);
-        b.spin(t.height, "强制高度", 5, 900, 15);
+        b.spin(t.interval, "强制字间距", -900, 900, 0).measure = Length;
+        b.spin(t.width, "强制宽度", 5, 900, 16).measure = Length;
+        b.spin(t.height, "强制高度", 5, 900, 15).measure = Length;
         b.spin(t.weight, "强制字体粗细", 0, 15, 1);
         b.check(t.force, "强制文字外观", false);
         b.check(t.smoothing, "文字平滑", false);
@@ -136,8 +139,8 @@ std::vector<ParamDef> buildTable()
         b.check(n.asterisk, "用*替换五星", false);
         b.radio(n.centred, "图章当中", solid ? "solid" : "hollow", true);
         b.radio(n.ownPosition, "自行指定", solid ? "solid" : "hollow", false);
-        b.spin(n.x, "显示位置x", -5, 900, 59);
-        b.spin(n.y, "显示位置y", -5, 900, 104);
+        b.spin(n.x, "显示位置x", -5, 900, 59).measure = Position;
+        b.spin(n.y, "显示位置y", -5, 900, 104).measure = Position;
         b.spin(n.rotation, "旋转角度", -360, 360, 0);
     }
 
@@ -146,9 +149,10 @@ std::vector<ParamDef> buildTable()
     b.captionValue("btn_bmp", "...", "...");
     b.radio("rb_wxlx5", "图章当中", "picture", true);
     b.radio("rb_wxlx6", "自行指定", "picture", false);
-    b.spin("se_bmp_x", "显示位置x", -5000, 5000, 59);
-    b.spin("se_bmp_y", "显示位置y", -5000, 5000, 104);
-    b.spin("se_bmp_bl", "图片缩放", 1, 9999, 100);
+    b.spin("se_bmp_x", "显示位置x", -5000, 5000, 59).measure = Position;
+    b.spin("se_bmp_y", "显示位置y", -5000, 5000, 104).measure = Position;
+    // The picture keeps its pixels; its scale makes its size in the seal's pixels.
+    b.spin("se_bmp_bl", "图片缩放", 1, 9999, 100).measure = Length;
     b.spin("se_bmp_xz", "图片旋转", -360, 360, 0);
 
     const int lineX[8] = {10, 10, 10, 10, 20, 30, 40, 50};
@@ -159,23 +163,23 @@ std::vector<ParamDef> buildTable()
         b.page = "线" + num(i);
         b.check(n.show, "显示", false);
         b.list(n.kind, "线类型", 4, horizontal ? 0 : 1);
-        b.spin(n.penWidth, "线宽", 1, 100, 2);
-        b.spin(n.x, "显示位置x", 1, 900, lineX[i - 1]);
-        b.spin(n.y, "显示位置y", 1, 900, lineY[i - 1]);
-        b.spin(n.width, "宽度", 1, 900, horizontal ? 33 : 9);
-        b.spin(n.height, "高度", 1, 900, horizontal ? 9 : 33);
+        b.spin(n.penWidth, "线宽", 1, 100, 2).measure = Length;
+        b.spin(n.x, "显示位置x", 1, 900, lineX[i - 1]).measure = Position;
+        b.spin(n.y, "显示位置y", 1, 900, lineY[i - 1]).measure = Position;
+        b.spin(n.width, "宽度", 1, 900, horizontal ? 33 : 9).measure = Length;
+        b.spin(n.height, "高度", 1, 900, horizontal ? 9 : 33).measure = Length;
     }
 
     // The free-text editor mirrors the chosen entry; these are its values before any is shown.
     b.page = "自定义文字";
     b.text("e_zywz", "文字", 3, "");
-    b.spin("se4", "显示位置x", -900, 1000, 180);
-    b.spin("se5", "显示位置y", -900, 1000, 360);
+    b.spin("se4", "显示位置x", -900, 1000, 180).measure = Position;
+    b.spin("se5", "显示位置y", -900, 1000, 360).measure = Position;
     b.spin("se6", "旋转角度", -360, 360, 0);
     b.check("chk1", "强制文字外观", false);
     b.spin("se1", "强制字体粗细", 0, 15, 1);
-    b.spin("se2", "强制宽度", 1, 900, 32);
-    b.spin("se3", "强制高度", 1, 900, 33);
+    b.spin("se2", "强制宽度", 1, 900, 32).measure = Length;
+    b.spin("se3", "强制高度", 1, 900, 33).measure = Length;
     b.check("chk2", "文字平滑", false);
 
     b.page = "特效";

@@ -17,6 +17,14 @@ enum class ParamKind {
     Caption,    // a button caption that carries a value (the picture file)
 };
 
+// How a number follows the resolution: a length in output pixels grows with it; a
+// position is a length measured from the panel's corner, whose margin stays 5 pixels.
+enum class PixelMeasure {
+    None,     // millimetres, angles, weights, choices, texts
+    Length,   // sizes, widths, spacings, offsets; the picture's scale in percent
+    Position, // left and top of an element, the arc texts' inset from the panel's edge
+};
+
 struct ParamDef {
     QString control;      // e_width
     ParamKind kind;
@@ -28,6 +36,7 @@ struct ParamDef {
     QString defaultValue; // as the control's text: "40", "1", "0", an item index, a text
     QString page;         // editing page
     QString group;        // radio group; empty otherwise
+    PixelMeasure measure = PixelMeasure::None;
 };
 
 class ParamTable {

@@ -80,18 +80,26 @@ QImage PrintImage(const QImage& preview)
     return out;
 }
 
-QImage ApplyPrintGamma(const QImage& image, double gamma)
+std::function<QRgb(QRgb)> PrintGammaMap(double gamma)
 {
-    if (image.isNull() || !std::isfinite(gamma) || gamma <= 0 || std::abs(gamma - 1.0) < 1e-9)
-        return image;
+    if (!std::isfinite(gamma) || gamma <= 0 || std::abs(gamma - 1.0) < 1e-9)
+        return {};
     std::array<uchar, 256> table{};
     for (int i = 0; i < 256; ++i)
         table[i] = uchar(std::lround(255.0 * std::pow(i / 255.0, 1.0 / gamma)));
+    return [table](QRgb c) { return qRgba(table[qRed(c)], table[qGreen(c)], table[qBlue(c)], qAlpha(c)); };
+}
+
+QImage ApplyPrintGamma(const QImage& image, double gamma)
+{
+    const auto map = PrintGammaMap(gamma);
+    if (image.isNull() || !map)
+        return image;
     QImage out = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
-            row[x] = qRgb(table[qRed(row[x])], table[qGreen(row[x])], table[qBlue(row[x])]);
+            row[x] = map(row[x]);
     }
     return out;
 }

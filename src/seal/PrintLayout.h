@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <functional>
 
 namespace qzs {
 
@@ -42,5 +43,7 @@ QRectF PrintRectMm(const PrintSettings& s, QSizeF paperMm, QSize imagePixels, in
 QImage PrintImage(const QImage& preview);
 // out = 255 * (in / 255) ^ (1 / gamma) on each colour channel; 1 leaves the image alone.
 QImage ApplyPrintGamma(const QImage& image, double gamma);
+// The same on one colour, alpha kept; empty when the gamma changes nothing.
+std::function<QRgb(QRgb)> PrintGammaMap(double gamma);
 
 } // namespace qzs

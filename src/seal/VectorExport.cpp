@@ -10,13 +10,10 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QPdfWriter>
 #include <QScopeGuard>
 #include <cmath>
 #include <map>
@@ -357,6 +354,167 @@ std::vector<VectorItem> flattened(const std::vector<VectorItem>& painted)
     return items;
 }
 
+// ------------------------------------------------------------------ PDF
+
+QByteArray pdfNumber(double v, int decimals = 4)
+{
+    return number(v, decimals).toLatin1();
+}
+
+QByteArray pdfMatrix(const QTransform& t)
+{
+    return pdfNumber(t.m11(), 6) + ' ' + pdfNumber(t.m12(), 6) + ' ' + pdfNumber(t.m21(), 6) + ' '
+           + pdfNumber(t.m22(), 6) + ' ' + pdfNumber(t.dx(), 4) + ' ' + pdfNumber(t.dy(), 4);
+}
+
+QByteArray pdfPathData(const QPainterPath& path)
+{
+    QByteArray d;
+    d.reserve(path.elementCount() * 16);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QByteArray xy = pdfNumber(e.x, 2) + ' ' + pdfNumber(e.y, 2);
+        switch (e.type) {
+        case QPainterPath::MoveToElement: d += xy + " m\n"; break;
+        case QPainterPath::LineToElement: d += xy + " l\n"; break;
+        case QPainterPath::CurveToElement: d += xy + ' '; break;
+        case QPainterPath::CurveToDataElement:
+            // the second control point is followed by the end point
+            d += xy;
+            d += i + 1 < path.elementCount() && path.elementAt(i + 1).type == QPainterPath::CurveToDataElement
+                     ? QByteArray(" ")
+                     : QByteArray(" c\n");
+            break;
+        }
+    }
+    return d;
+}
+
+// A PDF text string: UTF-16 with its byte-order mark, in hex.
+QByteArray pdfText(const QString& text)
+{
+    QByteArray utf16("\xFE\xFF", 2);
+    for (QChar ch : text) {
+        utf16 += char(ch.unicode() >> 8);
+        utf16 += char(ch.unicode() & 0xFF);
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+QByteArray deflated(const QByteArray& data)
+{
+    // qCompress is zlib's stream behind four bytes of length.
+    return qCompress(data, 9).mid(4);
+}
+
+// One page of filled outlines and pictures. The page is the seal's size to six decimals
+// of a point (whole points would be up to 0.18 mm off), and pictures are kept lossless
+// (deflated), never as JPEG.
+class PdfDocument {
+public:
+    // The name of the graphics state for an opacity ("/G0" ...).
+    QByteArray opacityState(double alpha)
+    {
+        const QByteArray value = pdfNumber(std::clamp(alpha, 0.0, 1.0), 4);
+        for (size_t i = 0; i < m_opacities.size(); ++i)
+            if (m_opacities[i] == value)
+                return "/G" + QByteArray::number(qulonglong(i));
+        m_opacities.push_back(value);
+        return "/G" + QByteArray::number(qulonglong(m_opacities.size() - 1));
+    }
+
+    // The name of the picture ("/Im0" ...); its alpha becomes a soft mask.
+    QByteArray addImage(const QImage& picture)
+    {
+        const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+        QByteArray rgb, alpha;
+        rgb.reserve(img.width() * img.height() * 3);
+        bool opaque = true;
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                // What is not there is paper: a viewer that smooths the picture blends
+                // its edge with white, not with black.
+                const QRgb p = qAlpha(row[x]) == 0 ? 0x00FFFFFFu : row[x];
+                rgb += char(qRed(p));
+                rgb += char(qGreen(p));
+                rgb += char(qBlue(p));
+                alpha += char(qAlpha(p));
+                opaque = opaque && qAlpha(p) == 255;
+            }
+        }
+        const QByteArray size = "/Width " + QByteArray::number(img.width()) + " /Height "
+                                + QByteArray::number(img.height()) + " /BitsPerComponent 8 /Filter /FlateDecode";
+        QByteArray mask;
+        if (!opaque)
+            mask = " /SMask " + ref(addStream("/Type /XObject /Subtype /Image /ColorSpace /DeviceGray " + size,
+                                              deflated(alpha)));
+        const int image = addStream("/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB " + size + mask,
+                                    deflated(rgb));
+        m_images.push_back(image);
+        return "/Im" + QByteArray::number(qulonglong(m_images.size() - 1));
+    }
+
+    QByteArray finish(QSizeF pagePt, const QByteArray& content)
+    {
+        const int contents = addStream("/Filter /FlateDecode", deflated(content));
+        QByteArray resources = "<< /ExtGState <<";
+        for (size_t i = 0; i < m_opacities.size(); ++i)
+            resources += " /G" + QByteArray::number(qulonglong(i)) + ' '
+                         + ref(addObject("<< /Type /ExtGState /ca " + m_opacities[i] + " /CA " + m_opacities[i] + " >>"));
+        resources += " >> /XObject <<";
+        for (size_t i = 0; i < m_images.size(); ++i)
+            resources += " /Im" + QByteArray::number(qulonglong(i)) + ' ' + ref(m_images[i]);
+        resources += " >> >>";
+
+        const int pages = reserve();
+        const int page = addObject("<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 "
+                                   + pdfNumber(pagePt.width(), 6) + ' ' + pdfNumber(pagePt.height(), 6)
+                                   + "] /Resources " + resources + " /Contents " + ref(contents) + " >>");
+        setObject(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+        const int catalog = addObject("<< /Type /Catalog /Pages " + ref(pages) + " >>");
+        const int info = addObject("<< /Title " + pdfText(QStringLiteral("图章")) + " /Creator "
+                                   + pdfText(QStringLiteral("栩岚印坊")) + " >>");
+
+        QByteArray out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<qsizetype> offsets;
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            offsets.push_back(out.size());
+            out += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n" + m_objects[i] + "\nendobj\n";
+        }
+        const qsizetype xref = out.size();
+        out += "xref\n0 " + QByteArray::number(qulonglong(m_objects.size() + 1)) + "\n0000000000 65535 f \n";
+        for (qsizetype o : offsets)
+            out += QByteArray::number(qlonglong(o)).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<< /Size " + QByteArray::number(qulonglong(m_objects.size() + 1)) + " /Root " + ref(catalog)
+               + " /Info " + ref(info) + " >>\nstartxref\n" + QByteArray::number(qlonglong(xref)) + "\n%%EOF\n";
+        return out;
+    }
+
+private:
+    static QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
+    int reserve()
+    {
+        m_objects.emplace_back();
+        return int(m_objects.size());
+    }
+    void setObject(int object, const QByteArray& body) { m_objects[size_t(object) - 1] = body; }
+    int addObject(const QByteArray& body)
+    {
+        m_objects.push_back(body);
+        return int(m_objects.size());
+    }
+    int addStream(const QByteArray& dictionary, const QByteArray& data)
+    {
+        return addObject("<< " + dictionary + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
+                         + "\nendstream");
+    }
+
+    std::vector<QByteArray> m_objects; // object n is m_objects[n - 1]
+    std::vector<QByteArray> m_opacities;
+    std::vector<int> m_images;
+};
+
 } // namespace
 
 bool IsVectorSealFile(const QString& fileName)
@@ -479,39 +637,98 @@ QByteArray WriteSvg(const VectorSeal& seal, const VectorPage& page)
 
 QByteArray WritePdf(const VectorSeal& seal, const VectorPage& page)
 {
-    QByteArray data;
-    QBuffer buf(&data);
-    buf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buf);
-        pdf.setCreator(QStringLiteral("栩岚印坊"));
-        pdf.setTitle(QStringLiteral("图章"));
-        pdf.setResolution(page.dpi);
-        const QSizeF mm = page.sizeMm();
-        pdf.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        QPainter p(&pdf);
-        if (!p.isActive())
-            throw QzError(QStringLiteral("图像保存失败!"));
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(Qt::NoPen);
-        const std::vector<VectorItem> items = page.opacity < 1.0 ? flattened(seal.items) : seal.items;
-        for (const VectorItem& item : items) {
-            if (!item.image.isNull()) {
-                p.save();
-                p.setOpacity(page.opacity);
-                p.setTransform(item.transform * page.toPage);
-                p.drawImage(item.target, placedImage(item, page));
-                p.restore();
-                continue;
-            }
-            QColor c = page.binarize ? binarized(item.color, page.threshold) : item.color;
-            c = withOpacity(c, page.opacity);
-            p.fillPath(page.toPage.map(item.path), c);
+    PdfDocument pdf;
+    // Points of the page from pixels of the seal; the page's height counted from the
+    // top, as the pixels are.
+    const double pt = 72.0 / page.dpi;
+    const QSizeF pagePt(page.sizePx.width() * pt, page.sizePx.height() * pt);
+    QByteArray content;
+    content += "1 0 0 -1 0 " + pdfNumber(pagePt.height()) + " cm\n";
+    content += pdfNumber(pt) + " 0 0 " + pdfNumber(pt) + " 0 0 cm\n";
+
+    const std::vector<VectorItem> items = page.opacity < 1.0 ? flattened(seal.items) : seal.items;
+    for (const VectorItem& item : items) {
+        if (!item.image.isNull()) {
+            // The unit square of the picture, its first row on top, onto its target.
+            const QRectF r = item.target;
+            const QTransform unit(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height());
+            const QTransform m = unit * item.transform * page.toPage;
+            content += "q " + pdf.opacityState(page.opacity) + " gs " + pdfMatrix(m) + " cm "
+                       + pdf.addImage(placedImage(item, page)) + " Do Q\n";
+            continue;
         }
+        QColor c = page.binarize ? binarized(item.color, page.threshold) : item.color;
+        c = withOpacity(c, page.opacity);
+        if (c.alpha() == 0)
+            continue;
+        content += pdf.opacityState(c.alphaF()) + " gs " + pdfNumber(c.redF(), 4) + ' ' + pdfNumber(c.greenF(), 4)
+                   + ' ' + pdfNumber(c.blueF(), 4) + " rg\n";
+        const QPainterPath path = page.toPage.map(item.path);
+        content += pdfPathData(path);
+        content += path.fillRule() == Qt::OddEvenFill ? "f*\n" : "f\n";
     }
-    return data;
+    return pdf.finish(pagePt, content);
+}
+
+void PaintVectorSeal(QPainter& p, const VectorSeal& seal, const VectorPage& page,
+                     const std::function<QRgb(QRgb)>& recolour)
+{
+    auto ink = [&](QColor c) {
+        if (page.binarize)
+            c = binarized(c, page.threshold);
+        if (recolour)
+            c = QColor::fromRgba((recolour(c.rgba()) & 0xFFFFFFu) | (c.rgba() & 0xFF000000u));
+        return withOpacity(c, page.opacity);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setPen(Qt::NoPen);
+    const QTransform device = p.transform();
+    const std::vector<VectorItem> items = page.opacity < 1.0 ? flattened(seal.items) : seal.items;
+    for (const VectorItem& item : items) {
+        if (!item.image.isNull()) {
+            QImage img = placedImage(item, page).convertToFormat(QImage::Format_ARGB32);
+            if (recolour)
+                for (int y = 0; y < img.height(); ++y) {
+                    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int x = 0; x < img.width(); ++x)
+                        row[x] = (recolour(row[x]) & 0xFFFFFFu) | (row[x] & 0xFF000000u);
+                }
+            p.setOpacity(page.opacity);
+            p.setTransform(item.transform * page.toPage * device);
+            p.drawImage(item.target, img);
+            p.setTransform(device);
+            p.setOpacity(1.0);
+            continue;
+        }
+        p.fillPath(page.toPage.map(item.path), ink(item.color));
+    }
+    p.restore();
+}
+
+std::optional<PlacedVectorSeal> RecordPrintSeal(SealComposition& c)
+{
+    if (EffectsInUse(c))
+        return std::nullopt;
+    PlacedVectorSeal placed;
+    try {
+        placed.seal = RecordVectorSeal(c);
+    } catch (const QzError&) {
+        return std::nullopt; // no generation: the preview is all there is
+    }
+    // The preview as it is shown: turned, on white paper, nothing else.
+    SealOutputOptions o;
+    o.rotation = c.design().value("se_xzjd");
+    o.dpi = c.design().value("se_qxd");
+    o.crop = false;
+    o.binarize = false;
+    o.opacity = 100;
+    placed.page = PlaceVectorSeal(c.storedSeal(), o);
+    if (placed.page.sizePx.toSize() != c.preview().size())
+        return std::nullopt;
+    return placed;
 }
 
 bool EffectsInUse(const SealComposition& c)

@@ -10,7 +10,10 @@
 #include <QSize>
 #include <QString>
 #include <QTransform>
+
+class QPainter;
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qzs {
@@ -63,7 +66,25 @@ VectorSeal RecordVectorSeal(SealComposition& c);
 VectorPage PlaceVectorSeal(const QImage& stored, const SealOutputOptions& o);
 
 QByteArray WriteSvg(const VectorSeal& seal, const VectorPage& page);
+// One page of exactly the seal's size; pictures are deflated, never JPEG.
 QByteArray WritePdf(const VectorSeal& seal, const VectorPage& page);
+
+// Paints the placed seal in page pixels; the painter maps them onto its device, at
+// whatever resolution that has. Outlines are antialiased, pictures keep their pixels
+// (lossless on a PDF printer). `recolour`, when given, changes every colour (the print's
+// gamma); alpha stays.
+void PaintVectorSeal(QPainter& p, const VectorSeal& seal, const VectorPage& page,
+                     const std::function<QRgb(QRgb)>& recolour = {});
+
+struct PlacedVectorSeal {
+    VectorSeal seal;
+    VectorPage page;
+};
+// The seal "打印图章" prints, as outlines: the preview's seal, turned by the output
+// rotation, neither cropped nor binarized nor see-through. Regenerates. Empty when
+// only the bitmap shows the seal: image effects in use, or a generation that does not
+// run (refresh off, a number field empty).
+std::optional<PlacedVectorSeal> RecordPrintSeal(SealComposition& c);
 
 // True when any image effect differs from its default: such effects exist only in the
 // raster seal.

@@ -246,7 +246,10 @@ bool SoftenBitmap(QImage& bitmap, int factor, TToolProgress* progress)
             const size_t at = size_t(x) * h + y;
             for (int ch = 0; ch < 3; ++ch) {
                 const int old = plane[ch][at];
-                const int now = int(win[ch] / pixels);
+                // Rounded, not truncated: a mean a hair below 255 would otherwise turn
+                // white into 254, and written back at once that 254 spreads over the
+                // whole picture, leaving no white to make transparent.
+                const int now = int((2 * win[ch] + pixels) / (2 * pixels));
                 plane[ch][at] = std::uint8_t(now);
                 rowSum[ch][size_t(y)] += now - old;
                 win[ch] += now - old;

@@ -81,9 +81,10 @@ struct TMosaicOptions {
 bool MosaicBitmap(QImage& bitmap, const TFrameRegion& region, const TMosaicOptions& options,
                    TToolRandom& random, TToolProgress* progress = nullptr);
 
-// The soften effect (made 24-bit): every pixel, column by column, becomes the truncated
-// mean of the n x n window around it (n = factor, made odd), clipped at the edges; the
-// result is written back at once, so later windows see softened pixels.
+// The soften effect (made 24-bit): every pixel, column by column, becomes the mean of
+// the n x n window around it (n = factor, made odd), clipped at the edges and rounded to
+// the nearest value; the result is written back at once, so later windows see softened
+// pixels. A white area stays white.
 bool SoftenBitmap(QImage& bitmap, int factor, TToolProgress* progress = nullptr);
 
 } // namespace qzs

@@ -1,3 +1,4 @@
+#include "app/Choosers.h"
 #include "app/PrintPreview.h"
 #include "app/SealController.h"
 #include "app/Tf_main.h"
@@ -5,6 +6,7 @@
 #include "formats/FormatStore.h"
 #include "formats/TFastIniFile.h"
 #include "seal/SealComposition.h"
+#include "seal/VectorExport.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,16 +57,67 @@ QRect InkBox(const QImage& image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The first page of a PDF as pdftoppm draws it.
-QImage Rasterise(const QString& pdf, int dpi)
+// The first page of a PDF as pdftoppm draws it; with `cornerMm`, only that square of
+// the page's top-left corner.
+QImage Rasterise(const QString& pdf, int dpi, double cornerMm = 0)
 {
     const QString base = pdf + ".page";
+    QStringList args = {"-r", QString::number(dpi), "-png", "-singlefile"};
+    if (cornerMm > 0) {
+        const QString side = QString::number(int(std::ceil(cornerMm / 25.4 * dpi)));
+        args << "-x" << "0" << "-y" << "0" << "-W" << side << "-H" << side;
+    }
     QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, base});
+    p.start("pdftoppm", args << pdf << base);
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return {};
     return QImage(base + ".png");
 }
+
+// The pictures of a PDF as pdfimages lists them, one line each (no header).
+QStringList PdfImages(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfimages", {"-list", pdf});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {"pdfimages failed"};
+    QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return lines.mid(2);
+}
+
+// How far the left edge of the seal's ring jumps from one row to the next, at most,
+// over the rows between a fifth and three fifths of its radius above its centre (where
+// a smooth circle moves its edge by at most one pixel a row). A picture enlarged to the
+// printer's pixels shows stairs as high as one of its own pixels.
+int LargestEdgeStep(const QImage& page)
+{
+    const QRect ink = InkBox(page);
+    const double cy = ink.center().y(), r = ink.height() / 2.0;
+    int largest = 0, previous = -1;
+    for (int y = int(cy - 0.6 * r); y <= int(cy - 0.2 * r); ++y) {
+        int x = ink.left();
+        while (x <= ink.right() && qRed(page.pixel(x, y)) + qGreen(page.pixel(x, y)) + qBlue(page.pixel(x, y)) >= 3 * 200)
+            ++x;
+        if (previous >= 0)
+            largest = std::max(largest, std::abs(x - previous));
+        previous = x;
+    }
+    return largest;
+}
+
+// Answers the PDF file dialog of the preview.
+class PdfChooser : public Chooser {
+public:
+    explicit PdfChooser(QString file) : m_file(std::move(file)) { SetChooser(this); }
+    ~PdfChooser() override { SetChooser(nullptr); }
+    std::optional<TColor> chooseColor(QWidget*, std::optional<TColor>) override { return std::nullopt; }
+    std::optional<FontValue> chooseFont(QWidget*, const FontValue&) override { return std::nullopt; }
+    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, bool) override { return m_file; }
+
+private:
+    QString m_file;
+};
 
 // Runs `inside` on the print preview once it is open, then closes it; reports whether
 // the preview was seen.
@@ -100,37 +154,90 @@ TEST(Print, NormalModePrintsTheSealAtItsTrueSizeAtTheMargins)
         int sealDpi, printerDpi;
         double left, top;
     } cases[] = {{96, 300, 20, 30}, {300, 600, 55.5, 12.5}, {96, 1200, 0, 0}, {200, 72, 100, 150}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.sealDpi * 10000 + k.printerDpi);
-        SealComposition c;
-        MakeSeal(c, {{"ImgQxd", QString::number(k.sealDpi)}});
-        PrintConfig config;
-        config.settings.marginLeft = k.left;
-        config.settings.marginTop = k.top;
-        TPrintPreview preview(c.preview(), k.sealDpi, config);
+    for (const auto& k : cases)
+        for (bool outlines : {false, true}) {
+            SCOPED_TRACE(k.sealDpi * 10000 + k.printerDpi);
+            SCOPED_TRACE(outlines ? "outlines" : "picture");
+            SealComposition c;
+            MakeSeal(c, {{"ImgQxd", QString::number(k.sealDpi)}});
+            PrintConfig config;
+            config.settings.marginLeft = k.left;
+            config.settings.marginTop = k.top;
+            auto vector = outlines ? RecordPrintSeal(c) : std::nullopt;
+            ASSERT_EQ(vector.has_value(), outlines);
+            TPrintPreview preview(c.preview(), k.sealDpi, config, nullptr, std::move(vector));
 
-        const QString pdf = dir.filePath(QString("seal%1.pdf").arg(k.printerDpi));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(k.printerDpi);
-        printer.setPageLayout(config.page);
-        preview.paint(&printer);
-        ASSERT_GT(QFileInfo(pdf).size(), 0);
+            const QString pdf = dir.filePath(QString("seal%1-%2.pdf").arg(k.printerDpi).arg(outlines));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(k.printerDpi);
+            printer.setPageLayout(config.page);
+            preview.paint(&printer);
+            ASSERT_GT(QFileInfo(pdf).size(), 0);
 
-        const int scan = 254; // 10 pixels a millimetre
-        const QImage page = Rasterise(pdf, scan);
-        ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
-        EXPECT_NEAR(page.width() * 25.4 / scan, 210, 0.2);
-        const QRect ink = InkBox(page);
-        const double mm = 25.4 / scan;
-        EXPECT_NEAR(ink.width() * mm, 40, 0.5);
-        EXPECT_NEAR(ink.height() * mm, 40, 0.5);
-        // The image itself starts at the margins; its ink sits a little inside it.
-        const QRect inImage = InkBox(preview.printImage());
-        EXPECT_NEAR(ink.left() * mm, k.left + inImage.left() * 25.4 / k.sealDpi, 0.3);
-        EXPECT_NEAR(ink.top() * mm, k.top + inImage.top() * 25.4 / k.sealDpi, 0.3);
-    }
+            const int scan = 254; // 10 pixels a millimetre
+            const QImage page = Rasterise(pdf, scan);
+            ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
+            EXPECT_NEAR(page.width() * 25.4 / scan, 210, 0.2);
+            const QRect ink = InkBox(page);
+            const double mm = 25.4 / scan;
+            EXPECT_NEAR(ink.width() * mm, 40, 0.5);
+            EXPECT_NEAR(ink.height() * mm, 40, 0.5);
+            // The image itself starts at the margins; its ink sits a little inside it.
+            const QRect inImage = InkBox(preview.printImage());
+            EXPECT_NEAR(ink.left() * mm, k.left + inImage.left() * 25.4 / k.sealDpi, 0.3);
+            EXPECT_NEAR(ink.top() * mm, k.top + inImage.top() * 25.4 / k.sealDpi, 0.3);
+        }
+}
+
+TEST(Print, OutlinesPrintSharpAtThePrintersResolution)
+{
+    QTemporaryDir dir;
+    SealComposition c;
+    MakeSeal(c, {{"tm", "0"}, {"color", QString::number(0x00FFFF)}}); // a yellow inside
+    const QString outlinesPdf = dir.filePath("outlines.pdf"), picturePdf = dir.filePath("picture.pdf");
+    TPrintPreview(c.preview(), 96, {}, nullptr, RecordPrintSeal(c)).printToPdf(outlinesPdf);
+    TPrintPreview(c.preview(), 96, {}).printToPdf(picturePdf);
+
+    // Outlines: no picture at all in the file.
+    EXPECT_EQ(PdfImages(outlinesPdf), QStringList());
+    const QImage outlines = Rasterise(outlinesPdf, 600, 60); // the seal sits at the margins
+    ASSERT_FALSE(outlines.isNull());
+    const double mm = 25.4 / 600;
+    EXPECT_NEAR(InkBox(outlines).width() * mm, 40, 0.3);
+    EXPECT_LE(LargestEdgeStep(outlines), 2);
+    // the background colour of a seal that is not see-through
+    const QRect ring = InkBox(outlines);
+    EXPECT_EQ(outlines.pixel(ring.left() + ring.width() / 5, ring.center().y()) & 0xFFFFFF, 0xFFFF00u);
+
+    // The picture: its own 96-dpi pixels, enlarged.
+    const QImage picture = Rasterise(picturePdf, 600, 60);
+    EXPECT_NEAR(InkBox(picture).width() * mm, 40, 0.3);
+    EXPECT_GE(LargestEdgeStep(picture), 5);
+}
+
+TEST(Print, NothingIsPrintedAsJpeg)
+{
+    QTemporaryDir dir;
+    SealComposition c;
+    MakeSeal(c, {{"texiao1", "3"}}); // a blur: only the bitmap shows it
+    EXPECT_FALSE(RecordPrintSeal(c).has_value());
+    const QString pdf = dir.filePath("blurred.pdf");
+    TPrintPreview(c.preview(), 96, {}).printToPdf(pdf);
+    const QStringList images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString();
+    EXPECT_FALSE(images[0].contains("jpeg")) << images[0].toStdString();
+    EXPECT_TRUE(images[0].contains(" image ")) << images[0].toStdString();
+    // at its own pixels, and exactly them: the print image, scanned at its resolution
+    EXPECT_TRUE(images[0].contains(QString(" %1 ").arg(c.preview().width())));
+
+    // with the effect gone, the outlines come back
+    MakeSeal(c, {});
+    EXPECT_TRUE(RecordPrintSeal(c).has_value());
+    // and not while generating is switched off: the preview is all there is
+    c.design().setChecked("ck_refresh", false);
+    EXPECT_FALSE(RecordPrintSeal(c).has_value());
 }
 
 TEST(Print, PdfOutputNeedsNoPrinterAndKeepsTheOldFileOnFailure)
@@ -316,12 +423,22 @@ TEST(Print, TheMenuItemPrintsTheSealThePreviewShows)
     c.window().FormShow();
     c.window().Timer1Timer();
     QSize shown;
-    WhilePreviewOpen w([&](QPrintPreviewDialog& dlg, TPrintPanel&) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("menu.pdf");
+    PdfChooser chooser(pdf);
+    WhilePreviewOpen w([&](QPrintPreviewDialog& dlg, TPrintPanel& panel) {
         EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("图章打印"));
         shown = c.composition().preview().size();
+        panel.findChild<QPushButton*>("btn_pdf")->click();
     });
     c.window().action("N42")->trigger();
     EXPECT_TRUE(w.seen);
     EXPECT_EQ(shown, QSize(161, 161));
     EXPECT_TRUE(QFileInfo(cfg).size() > 0);
+    // The menu prints the outlines: sharp, true to size, no picture in the file.
+    EXPECT_EQ(PdfImages(pdf), QStringList());
+    const QImage page = Rasterise(pdf, 600, 60);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(InkBox(page).width() * 25.4 / 600, 40, 0.3);
+    EXPECT_LE(LargestEdgeStep(page), 2);
 }

@@ -432,3 +432,90 @@ TEST(VectorSeal, WritesAreAtomic)
     }
     EXPECT_TRUE(bytesOf(out).startsWith("<?xml"));
 }
+
+TEST(VectorSeal, ThePdfPageIsTheSealsExactSize)
+{
+    const struct {
+        const char* name;
+        int dpi;
+        bool crop;
+        int widthMm, heightMm;
+    } cases[] = {
+        {"panel at 96 dpi", 96, false, 40, 40},   // 161 px: 120.75 pt
+        {"cropped at 96 dpi", 96, true, 40, 40},  // 153 px: 114.75 pt
+        {"cropped at 300 dpi", 300, true, 40, 40},
+        {"oval at 200 dpi", 200, false, 47, 31},
+    };
+    QTemporaryDir dir;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SealComposition c;
+        set(c, "se_qxd", QString::number(k.dpi));
+        set(c, "e_width", QString::number(k.widthMm));
+        set(c, "e_height", QString::number(k.heightMm));
+        c.design().setChecked("chk_cut", k.crop);
+        const Saved s = saveBoth(c, dir, k.name);
+        const QSizeF pts = mediaBoxPoints(bytesOf(s.pdf));
+        EXPECT_NEAR(pts.width(), s.raster.width() * 72.0 / k.dpi, 0.0005);
+        EXPECT_NEAR(pts.height(), s.raster.height() * 72.0 / k.dpi, 0.0005);
+        const QSizeF mm = svgSizeMm(bytesOf(s.svg));
+        EXPECT_NEAR(pts.width() * 25.4 / 72, mm.width(), 0.0005);
+        EXPECT_NEAR(pts.height() * 25.4 / 72, mm.height(), 0.0005);
+
+        // the file reads without a complaint
+        QProcess info;
+        info.start("pdfinfo", {s.pdf});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        EXPECT_EQ(info.exitCode(), 0);
+        EXPECT_EQ(info.readAllStandardError(), QByteArray());
+    }
+}
+
+TEST(VectorSeal, PicturesInAPdfStayLossless)
+{
+    QTemporaryDir dir;
+    QImage pic(40, 30, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int y = 4; y < 26; ++y)
+        for (int x = 4; x < 36; ++x)
+            pic.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 255) : qRgb(0, 160, 0)); // a fine check
+    const QString picFile = dir.filePath("logo.png");
+    SavePngFile(pic, picFile, false, clWhite);
+
+    SealComposition c;
+    ClearDesign(c);
+    set(c, "e_tmd", "100");
+    c.design().setText("btn_bmp", picFile);
+    c.design().setChecked("chk_bmp", true);
+    c.ControlChanged("chk_bmp");
+    const Saved s = saveBoth(c, dir, "picture");
+
+    QProcess list;
+    list.start("pdfimages", {"-list", s.pdf});
+    ASSERT_TRUE(list.waitForFinished(20000));
+    ASSERT_EQ(list.exitCode(), 0) << "pdfimages (poppler-utils) is needed";
+    const QString images = QString::fromLatin1(list.readAllStandardOutput());
+    EXPECT_FALSE(images.contains("jpeg")) << images.toStdString();
+    EXPECT_TRUE(images.contains(" image ")) << images.toStdString();
+
+    // drawn at its own pixels, the check comes back exactly (pdftoppm smooths pictures
+    // that have a soft mask; cairo draws them as they are)
+    QProcess cairo;
+    cairo.start("pdftocairo", {"-r", "96", "-png", "-singlefile", s.pdf, s.pdf + ".cairo"});
+    ASSERT_TRUE(cairo.waitForFinished(20000));
+    const QImage page = QImage(s.pdf + ".cairo.png").convertToFormat(QImage::Format_RGB32);
+    const QRect ink = [&] {
+        QRect r;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (!IsWhite(page.pixel(x, y)))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }();
+    ASSERT_EQ(ink.size(), QSize(32, 22));
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            const QRgb want = (x - ink.left() + y - ink.top()) % 2 ? qRgb(0, 0, 255) : qRgb(0, 160, 0);
+            ASSERT_EQ(page.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+        }
+}

@@ -1,6 +1,10 @@
 #include "tools/MosaicEffect.h"
 
+#include "tools/ToolFiles.h"
+
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <cmath>
 #include <random>
 
 using namespace qzs;
@@ -17,8 +21,8 @@ QImage Noise(int w, int h, unsigned seed)
     return img;
 }
 
-// The effect as its definition reads: column by column, each pixel the truncated mean
-// of its clipped window, written back at once.
+// The effect as its definition reads: column by column, each pixel the mean of its
+// clipped window rounded to the nearest value, written back at once.
 QImage NaiveSoften(const QImage& src, int factor)
 {
     QImage img = src;
@@ -35,7 +39,8 @@ QImage NaiveSoften(const QImage& src, int factor)
                     s[2] += qBlue(p);
                     ++count;
                 }
-            img.setPixel(x, y, qRgb(int(s[0] / count), int(s[1] / count), int(s[2] / count)));
+            auto mean = [&](long long sum) { return int(std::lround(double(sum) / double(count))); };
+            img.setPixel(x, y, qRgb(mean(s[0]), mean(s[1]), mean(s[2])));
         }
     return img;
 }
@@ -86,4 +91,39 @@ TEST(Soften, CancelAndProgress)
     stop.cancel = true;
     QImage other = Noise(40, 30, 3);
     EXPECT_FALSE(SoftenBitmap(other, 3, &stop));
+}
+
+TEST(Soften, AWhiteAreaStaysWhiteAndTransparent)
+{
+    // A red stamp on white, softened again and again: the white round it stays pure
+    // white, so PNG and GIF still make it transparent.
+    QImage img(80, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const QRect stamp(10, 10, 12, 8);
+    for (int y = stamp.top(); y <= stamp.bottom(); ++y)
+        for (int x = stamp.left(); x <= stamp.right(); ++x)
+            img.setPixel(x, y, qRgb(230, 20, 30));
+    for (int factor : {3, 3, 5, 2})
+        ASSERT_TRUE(SoftenBitmap(img, factor));
+    // Written back at once, the softened pixels carry the stamp's colour a little way
+    // on along the walk (down, right, up to the right), fading; the rest stays pure white.
+    QRect touched;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                touched |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(stamp.adjusted(-10, -10, 20, 20).contains(touched)) << touched.x() << "," << touched.y() << " "
+                                                                  << touched.width() << "x" << touched.height();
+    EXPECT_NE(img.pixel(stamp.center()) & 0xFFFFFF, 0xFFFFFFu); // the stamp is still there
+
+    QTemporaryDir dir;
+    for (const char* name : {"soft.png", "soft.gif"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(name);
+        SaveToolImage(img, file, {});
+        const QImage back(file);
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(qAlpha(back.pixel(70, 50)), 0);
+        EXPECT_EQ(qAlpha(back.pixel(stamp.center())), 255);
+    }
 }
