@@ -436,6 +436,11 @@ bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progre
     const int h = bitmap.height();
     if (progress)
         progress->total = 2LL * h;
+    // The pixels are ours before the bands start: a shared picture detached from
+    // several threads at once would not be.
+    uchar* const bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    auto pixelRow = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
     const double dpi = std::isfinite(options.dpi) && options.dpi >= 1 ? std::min(options.dpi, 1e5) : 96.0;
     const double pxPerMm = dpi / 25.4;
     const Wear p = WearOf(strength);
@@ -469,7 +474,7 @@ bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progre
             if (stopped())
                 return;
             rowDone();
-            const QRgb* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+            const QRgb* line = pixelRow(y);
             int x = 0;
             while (x < w && (line[x] & 0xFFFFFFu) == 0xFFFFFFu)
                 ++x;
@@ -622,7 +627,7 @@ bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progre
                     vmax[size_t(i)] = std::max(suf[i], prefix[size_t(i)]);
                 const std::uint32_t* endA = hasInk(y - r) ? meanH.row(y - r, w) + ax0 : nullptr;
                 const std::uint32_t* endB = hasInk(y + r) ? meanH.row(y + r, w) + ax0 : nullptr;
-                QRgb* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y)) + ax0;
+                QRgb* line = pixelRow(y) + ax0;
                 const float dy = (float(y) + 0.5f - cy) * invRadius;
                 for (Noise* n : {&pressure, &patches, &grain, &fray})
                     n->row(y - oy, ax0 - ox, ax1 - ox);

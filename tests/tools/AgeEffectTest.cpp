@@ -182,6 +182,23 @@ TEST(AgeEffect, NeitherBandsNorMarginsShow)
     }
 }
 
+// A picture that shares its pixels with another (as a window's copy does) is aged on
+// its own pixels, all of them, and the other keeps its own.
+TEST(AgeEffect, ASharedPictureAgesWholeAndAlone)
+{
+    const QImage expected = Aged(Seal300(), 80, 6, 300);
+    for (int i = 0; i < 10; ++i) {
+        QImage shared = Seal300();
+        TAgeOptions o;
+        o.strength = 80;
+        o.seed = 6;
+        o.dpi = 300;
+        ASSERT_TRUE(AgeBitmap(shared, o));
+        ASSERT_EQ(shared, expected) << i;
+    }
+    EXPECT_EQ(Seal300(), DefaultSeal(300));
+}
+
 TEST(AgeEffect, MoreStrengthLeavesLessInk)
 {
     for (int dpi : {96, 300}) {
