@@ -22,7 +22,8 @@ namespace {
 constexpr double kPressureMm = 8.0; // the hand's uneven pressure
 constexpr double kPatchMm = 1.2;    // patches where the pad held too little ink
 constexpr double kGrainMm = 0.14;   // paper fibres
-constexpr double kEdgeMm = 0.16;    // how far an edge soaks and frays
+constexpr double kEdgeMm = 0.25;    // how far an edge soaks and frays
+constexpr double kFrayMm = 0.3;     // the wiggle of a frayed edge
 constexpr double kMinEdgePx = 2.0;  // below two pixels an edge has no room to fray
 
 inline std::uint64_t Mix(std::uint64_t z)
@@ -59,8 +60,8 @@ inline float Ramp(float lo, float invWidth, float v)
 {
     return SmoothStep(Clamp((v - lo) * invWidth, 0.0f, 1.0f));
 }
-constexpr float kGapRamp = 1.0f / 0.09f;  // a gap's border, in patch noise
-constexpr float kEdgeRamp = 1.0f / 0.36f; // an edge's softness, in window coverage
+constexpr float kGapRamp = 1.0f / 0.14f;  // a gap's border, in patch noise
+constexpr float kEdgeRamp = 1.0f / 0.32f; // an edge's softness, in window coverage
 
 // One octave of value noise: hashed values at the points of a square lattice,
 // interpolated smoothly. Every value is a function of the lattice point and the
@@ -290,9 +291,9 @@ Wear WearOf(int strength)
     // About 3 % of the solid ink in gaps at 30, 12 % at 60, 30 % at 90.
     p.gapAt = 0.0775f + 0.375f * p.s;
     p.edgeAt = 0.38f;
-    p.fray = 0.75f * p.s;
+    p.fray = 1.2f * p.s;
     p.reshape = std::min(1.0f, 4.0f * p.s);
-    p.bleed = 0.15f * p.s * p.s;
+    p.bleed = 0.25f * p.s * p.s;
     return p;
 }
 
@@ -348,7 +349,7 @@ void WearAlong(int len, const float* __restrict pressure, const float* __restric
                const float* __restrict top, float dx0, float dxStep, float ux, float uyDy, const Wear p,
                float* __restrict keep, float* __restrict edge)
 {
-    const float s = p.s, gapLo = p.gapAt - 0.03f, edgeLo = p.edgeAt - 0.18f, frayBy = p.fray;
+    const float s = p.s, gapLo = p.gapAt - 0.05f, edgeLo = p.edgeAt - 0.16f, frayBy = p.fray;
     for (int n = 0; n < len; ++n) {
         // Pressure: a hand tilts the stamp, so one side gets less, plus a slow
         // unevenness across the face.
@@ -563,7 +564,7 @@ bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progre
         Noise pressure(kPressureMm * pxPerMm, seed + 10, false);
         Noise patches(kPatchMm * pxPerMm, seed + 20, true);
         Noise grain(kGrainMm * pxPerMm, seed + 30, true);
-        Noise fray(kEdgeMm * pxPerMm, seed + 40, false);
+        Noise fray(kFrayMm * pxPerMm, seed + 40, false);
         const int aw = ax1 - ax0;
         std::vector<std::uint64_t> acc(static_cast<size_t>(aw), 0);
         std::vector<std::uint8_t> prefix(static_cast<size_t>(aw), 0), suffix(static_cast<size_t>(k) * aw, 0), vmax(static_cast<size_t>(aw));

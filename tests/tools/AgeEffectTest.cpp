@@ -17,11 +17,14 @@ using namespace qzs;
 
 namespace {
 
-// The seal of a first start, 40 mm across, generated at the given resolution.
-QImage DefaultSeal(int dpi)
+// The seal of a first start, 40 mm across, generated at the given resolution; its ring
+// as drawn (4 pixels) or as thick as given.
+QImage DefaultSeal(int dpi, int ringPixels = 0)
 {
     SealComposition c;
     c.design().setText("se_qxd", QString::number(dpi));
+    if (ringPixels > 0)
+        c.design().setText("e_line", QString::number(ringPixels));
     c.ApplyAllControls();
     c.Generate();
     return To24Bit(c.storedSeal());
@@ -36,6 +39,13 @@ const QImage& Seal96()
 const QImage& Seal300()
 {
     static const QImage seal = DefaultSeal(300);
+    return seal;
+}
+
+// A ring of 1 mm at 300 dpi, as many seals have: room for gaps inside the ink.
+const QImage& ThickSeal300()
+{
+    static const QImage seal = DefaultSeal(300, 12);
     return seal;
 }
 
@@ -246,22 +256,34 @@ TEST(AgeEffect, NoInkMoreThanThreePixelsOutsideTheSeal)
     }
 }
 
-// Ink goes in patches, as where a pad held too little, not in single pixels.
+// Ink goes in patches, as where a pad held too little, not in single pixels. Counted
+// inside the strokes: at their edges the paper frays them as well.
 TEST(AgeEffect, GapsComeInClusters)
 {
-    const QImage& seal = Seal300();
+    const QImage& seal = ThickSeal300();
+    const int w = seal.width(), h = seal.height();
+    std::vector<bool> inside(size_t(w) * h);
+    for (int y = 2; y + 2 < h; ++y)
+        for (int x = 2; x + 2 < w; ++x) {
+            bool all = true;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    all = all && Solid(seal, x + dx, y + dy);
+            inside[size_t(y) * w + x] = all;
+        }
+    const long long insideCount = std::count(inside.begin(), inside.end(), true);
     for (int strength : {60, 90})
         for (std::uint64_t seed : {1, 2, 3}) {
-            const QImage aged = Aged(seal, strength, seed, 300);
-            const std::vector<bool> removed = RemovedInk(seal, aged);
-            const std::vector<int> sizes = GroupSizes(removed, seal.width(), seal.height());
+            std::vector<bool> removed = RemovedInk(seal, Aged(seal, strength, seed, 300));
+            for (size_t i = 0; i < removed.size(); ++i)
+                removed[i] = removed[i] && inside[i];
             long long total = 0, inGroups = 0;
-            for (int s : sizes) {
+            for (int s : GroupSizes(removed, w, h)) {
                 total += s;
                 if (s >= 5)
                     inGroups += s;
             }
-            EXPECT_GT(total, SolidCount(seal) / 20) << strength << ", seed " << seed;
+            EXPECT_GT(total, insideCount / 20) << strength << ", seed " << seed;
             EXPECT_GT(inGroups, total * 8 / 10) << strength << ", seed " << seed;
         }
 }
