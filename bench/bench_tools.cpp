@@ -83,7 +83,7 @@ void BM_AgeSolid(benchmark::State& state)
         AgeBitmap(img, o);
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.counters["MP/s"] = benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels"] = double(kSide) * kSide;
 }
 BENCHMARK(BM_AgeSolid)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
