@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace qzs {
@@ -145,11 +146,15 @@ private:
     std::vector<float> m_top, m_bottom, m_row;
 };
 
-// One or two octaves, the second at about half the size: values about 0 .. 1 around 0.5.
+enum class Octaves { One, Two };
+
+// One octave, or two with the second at about half the size: values about 0 .. 1
+// around 0.5.
 class Noise {
 public:
-    Noise(double sizePx, std::uint64_t key, bool fine)
-        : m_a(sizePx, Mix(key), fine ? 0.65f : 1.0f), m_b(sizePx * 0.47, Mix(key + 1), 0.35f), m_fine(fine)
+    Noise(double sizePx, std::uint64_t key, Octaves octaves)
+        : m_a(sizePx, Mix(key), octaves == Octaves::Two ? 0.65f : 1.0f), m_b(sizePx * 0.47, Mix(key + 1), 0.35f),
+          m_fine(octaves == Octaves::Two)
     {
     }
     void row(int y, int x0, int x1)
@@ -314,8 +319,10 @@ struct Stretch {
 };
 
 struct Scratch {
-    explicit Scratch(int n) : mean{std::vector<float>(size_t(n)), std::vector<float>(size_t(n)), std::vector<float>(size_t(n))},
-        top(size_t(n)), keep(size_t(n)), edge(size_t(n)) {}
+    explicit Scratch(size_t n) : mean{std::vector<float>(n), std::vector<float>(n), std::vector<float>(n)}, top(n),
+        keep(n), edge(n)
+    {
+    }
     std::vector<float> mean[3], top, keep, edge;
 };
 
@@ -561,17 +568,17 @@ bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progre
     // Pass 2, down the columns: the window's mean colour (running sums) and maximum
     // (van Herk blocks of k rows), then the impression at each pixel near ink.
     ParallelRows(h, 64, [&](int first, int last) {
-        Noise pressure(kPressureMm * pxPerMm, seed + 10, false);
-        Noise patches(kPatchMm * pxPerMm, seed + 20, true);
-        Noise grain(kGrainMm * pxPerMm, seed + 30, true);
-        Noise fray(kFrayMm * pxPerMm, seed + 40, false);
+        Noise pressure(kPressureMm * pxPerMm, seed + 10, Octaves::One);
+        Noise patches(kPatchMm * pxPerMm, seed + 20, Octaves::Two);
+        Noise grain(kGrainMm * pxPerMm, seed + 30, Octaves::Two);
+        Noise fray(kFrayMm * pxPerMm, seed + 40, Octaves::One);
         const int aw = ax1 - ax0;
-        std::vector<std::uint64_t> acc(static_cast<size_t>(aw), 0);
-        std::vector<std::uint8_t> prefix(static_cast<size_t>(aw), 0), suffix(static_cast<size_t>(k) * aw, 0), vmax(static_cast<size_t>(aw));
-        std::vector<float> fPressure(static_cast<size_t>(aw)), fPatches(static_cast<size_t>(aw)),
-            fGrain(static_cast<size_t>(aw)), fFray(static_cast<size_t>(aw));
-        std::vector<std::uint32_t> zeros(static_cast<size_t>(aw), 0u);
-        Scratch scratch(aw);
+        const size_t n = static_cast<size_t>(aw);
+        std::vector<std::uint64_t> acc(n, 0);
+        std::vector<std::uint8_t> prefix(n, 0), suffix(static_cast<size_t>(k) * n, 0), vmax(n);
+        std::vector<float> fPressure(n), fPatches(n), fGrain(n), fFray(n);
+        std::vector<std::uint32_t> zeros(n, 0u); // the end rows of a window beyond the ink
+        Scratch scratch(n);
 
         auto addRow = [&](int j, int sign) {
             if (!hasInk(j))
@@ -630,8 +637,8 @@ bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progre
                 const std::uint32_t* endB = hasInk(y + r) ? meanH.row(y + r, w) + ax0 : nullptr;
                 QRgb* line = pixelRow(y) + ax0;
                 const float dy = (float(y) + 0.5f - cy) * invRadius;
-                for (Noise* n : {&pressure, &patches, &grain, &fray})
-                    n->row(y - oy, ax0 - ox, ax1 - ox);
+                for (Noise* noise : {&pressure, &patches, &grain, &fray})
+                    noise->row(y - oy, ax0 - ox, ax1 - ox);
                 int i = 0;
                 while (i < aw) {
                     while (i < aw && vmax[size_t(i)] == 0)
