@@ -159,7 +159,8 @@ void Tf_mosaic::buildLayout()
     m_lbAge->setObjectName("lb_age");
     m_lbAge->setMinimumWidth(m_lbAge->fontMetrics().horizontalAdvance(QStringLiteral("100")));
     QPushButton* age = button("b_do_age", QStringLiteral("做旧"));
-    // Both change an open aging live, also while it runs.
+    // Like the slider, "换一个" changes an open aging at once, also while it runs, so it
+    // stays enabled; "撤销做旧" does whenever there is an aging to take back.
     auto* ageSeed = new QPushButton(QStringLiteral("换一个"), this);
     ageSeed->setObjectName("b_age_seed");
     ageSeed->setAutoDefault(false);
