@@ -212,11 +212,6 @@ inline std::uint64_t Lanes(std::uint32_t d)
     return std::uint64_t(d & 0xFF) | (std::uint64_t(d & 0xFF00) << 13) | (std::uint64_t(d & 0xFF0000) << 26);
 }
 
-inline int Lane(std::uint64_t v, int ch)
-{
-    return int((v >> (21 * ch)) & 0x1FFFFF);
-}
-
 // The edge window: inner taps -(r-1) .. r-1 at full weight, the two end taps at
 // weight f, so that its width 2r - 1 + 2f can be any real number >= 1.
 struct EdgeWindow {
