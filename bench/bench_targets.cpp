@@ -27,6 +27,7 @@
 #include "seal/Effects.h"
 #include "seal/SaveSeal.h"
 #include "seal/SealComposition.h"
+#include "tools/AgeEffect.h"
 
 using namespace qzs;
 namespace qb = qzs::bench;
@@ -311,6 +312,17 @@ void BM_Saturation100_before(benchmark::State& s) { Effect(s, [](QImage& i) { te
 void BM_Saturation100(benchmark::State& s) { Effect(s, [](QImage& i) { AdjustSaturation(i, 100); }); }
 void BM_Sponge5_before(benchmark::State& s) { Effect(s, [](QImage& i) { test::reference::ReferenceSponge(i, 5); }); }
 void BM_Sponge5(benchmark::State& s) { Effect(s, [](QImage& i) { Sponge(i, 5); }); }
+// "做旧" at 60 on the 40 mm seal at 3000 dpi, every feature sized for that resolution.
+void BM_Age60(benchmark::State& s)
+{
+    Effect(s, [](QImage& i) {
+        TAgeOptions o;
+        o.strength = 60;
+        o.seed = 1;
+        o.dpi = 3000;
+        AgeBitmap(i, o);
+    });
+}
 
 // ---- The largest seal, start-up ------------------------------------------------------
 
@@ -413,6 +425,7 @@ const bool kGoals = [] {
     qb::Compare("BM_Lightness30", "BM_Lightness30_before", 0);
     qb::Compare("BM_Saturation100", "BM_Saturation100_before", 0);
     qb::Compare("BM_Sponge5", "BM_Sponge5_before", 0);
+    qb::TargetRate("BM_Age60", 50);
     qb::TargetSeconds("BM_LargestSeal17727_GenerateAndSavePng", 5);
     qb::TargetSeconds("BM_Cli_RenderDefault", 0.020);
     qb::TargetSeconds("BM_Cli_Info", 0.020);
@@ -448,6 +461,7 @@ ONCE(BM_Saturation100_before, 3);
 ONCE(BM_Saturation100, 5);
 ONCE(BM_Sponge5_before, 3);
 ONCE(BM_Sponge5, 5);
+ONCE(BM_Age60, 5);
 BENCHMARK(BM_LargestSeal17727_GenerateAndSavePng)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_RenderDefault)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_Info)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

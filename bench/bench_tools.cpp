@@ -6,6 +6,7 @@
 
 #include "BenchSeal.h"
 
+#include "tools/AgeEffect.h"
 #include "tools/MosaicEffect.h"
 #include "tools/ToolFiles.h"
 
@@ -61,5 +62,29 @@ void BM_Transparency90(benchmark::State& state)
         benchmark::DoNotOptimize(MakeTransparentImage(Seal(), 90).constBits());
 }
 BENCHMARK(BM_Transparency90)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// "做旧" on a seal that is ink nearly everywhere (a filled disc in the ring), so that
+// every pixel takes the whole effect; the seal is 40 mm at 3000 dpi.
+void BM_AgeSolid(benchmark::State& state)
+{
+    static const QImage solid = bench::RingSeal([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 40));
+        p.drawEllipse(QRectF(kSide * 0.08, kSide * 0.08, kSide * 0.84, kSide * 0.84));
+    });
+    TAgeOptions o;
+    o.strength = int(state.range(0));
+    o.seed = 1;
+    o.dpi = 3000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage img = solid.copy();
+        state.ResumeTiming();
+        AgeBitmap(img, o);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["pixels"] = double(kSide) * kSide;
+}
+BENCHMARK(BM_AgeSolid)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/Tf_main.h"
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
+#include "tools/AgeEffect.h"
 #include "tools/ToolFiles.h"
 
 #include <QCheckBox>
@@ -17,10 +18,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <random>
 
 namespace qzs {
 
@@ -62,6 +67,8 @@ TMosaicSource MosaicSourceOf(SealComposition& c)
 
 Tf_mosaic::Tf_mosaic(const TMosaicSource& source, QWidget* parent) : QDialog(parent)
 {
+    m_ageSeed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count())
+                ^ (std::uint64_t(std::random_device{}()) << 32);
     setObjectName("f_mosaic");
     setWindowTitle(QStringLiteral("马赛克/柔化特效处理"));
     setFont(Tf_main::WindowFont());
@@ -141,6 +148,35 @@ void Tf_mosaic::buildLayout()
     row2->addStretch(1);
     v->addLayout(row2);
 
+    auto* row3 = new QHBoxLayout;
+    m_tbAge = new QSlider(Qt::Horizontal, this);
+    m_tbAge->setObjectName("tb_age");
+    m_tbAge->setRange(0, 100);
+    m_tbAge->setValue(50);
+    m_tbAge->setPageStep(10);
+    m_tbAge->setFixedWidth(180);
+    m_lbAge = new QLabel(QStringLiteral("50"), this);
+    m_lbAge->setObjectName("lb_age");
+    m_lbAge->setMinimumWidth(m_lbAge->fontMetrics().horizontalAdvance(QStringLiteral("100")));
+    QPushButton* age = button("b_do_age", QStringLiteral("做旧"));
+    // Like the slider, "换一个" changes an open aging at once, also while it runs, so it
+    // stays enabled; "撤销做旧" does whenever there is an aging to take back.
+    auto* ageSeed = new QPushButton(QStringLiteral("换一个"), this);
+    ageSeed->setObjectName("b_age_seed");
+    ageSeed->setAutoDefault(false);
+    m_ageUndo = new QPushButton(QStringLiteral("撤销做旧"), this);
+    m_ageUndo->setObjectName("b_age_undo");
+    m_ageUndo->setAutoDefault(false);
+    m_ageUndo->setEnabled(false);
+    row3->addWidget(label(QStringLiteral("做旧强度")));
+    row3->addWidget(m_tbAge);
+    row3->addWidget(m_lbAge);
+    row3->addWidget(age);
+    row3->addWidget(ageSeed);
+    row3->addWidget(m_ageUndo);
+    row3->addStretch(1);
+    v->addLayout(row3);
+
     m_scrollBox = new QScrollArea(this);
     m_scrollBox->setObjectName("ScrollBox1");
     m_scrollBox->setAlignment(Qt::AlignCenter);
@@ -182,6 +218,20 @@ void Tf_mosaic::buildLayout()
     connect(mosaic, &QPushButton::clicked, this, [this] { guarded([this] { b_do_masaicClick(); }); });
     connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
+    connect(age, &QPushButton::clicked, this, [this] { guarded([this] { b_do_ageClick(); }); });
+    connect(ageSeed, &QPushButton::clicked, this, [this] { guarded([this] { b_age_seedClick(); }); });
+    connect(m_ageUndo, &QPushButton::clicked, this, [this] { b_age_undoClick(); });
+    connect(m_tbAge, &QSlider::valueChanged, this, [this](int value) {
+        m_lbAge->setNum(value);
+        guarded([this] { startAge(); });
+    });
+}
+
+void Tf_mosaic::setSeed(std::optional<std::uint64_t> seed)
+{
+    m_seed = seed;
+    if (seed)
+        m_ageSeed = *seed;
 }
 
 QString Tf_mosaic::statusText() const
@@ -200,6 +250,7 @@ void Tf_mosaic::showImage()
 void Tf_mosaic::OpenPicture(const QString& fileName)
 {
     TToolPicture p = LoadToolPicture(fileName); // a failure leaves the image as it was
+    closeAge();
     m_dpi = p.dpi;
     m_image = p.image;
     m_backup = m_image;
@@ -208,6 +259,7 @@ void Tf_mosaic::OpenPicture(const QString& fileName)
 
 void Tf_mosaic::SpeedButton3Click()
 {
+    closeAge();
     m_image = m_backup;
     showImage();
 }
@@ -251,6 +303,8 @@ void Tf_mosaic::b_do_masaicClick()
     o.frameColor = m_frameColor;
     const TFrameRegion region = m_region;
     const std::optional<std::uint64_t> seed = m_seed;
+    closeAge();
+    m_runIsAge = false;
     startRun([o, region, seed](QImage& image, TToolProgress& progress) {
         std::unique_ptr<TToolRandom> random = seed ? std::make_unique<TSeededRandom>(*seed)
                                                    : std::make_unique<TSeededRandom>();
@@ -263,7 +317,73 @@ void Tf_mosaic::SpeedButton1Click()
     if (running())
         return;
     const int factor = m_eRhxs->value();
+    closeAge();
+    m_runIsAge = false;
     startRun([factor](QImage& image, TToolProgress& progress) { return SoftenBitmap(image, factor, &progress); });
+}
+
+void Tf_mosaic::b_do_ageClick()
+{
+    if (running())
+        return;
+    m_ageBase = m_image;
+    m_ageUndo->setEnabled(true);
+    startAge();
+}
+
+void Tf_mosaic::b_age_seedClick()
+{
+    m_ageSeed = m_ageSeed * 6364136223846793005ull + 1442695040888963407ull;
+    if (ageOpen())
+        startAge();
+    else
+        b_do_ageClick();
+}
+
+void Tf_mosaic::b_age_undoClick()
+{
+    if (!m_ageBase)
+        return;
+    if (m_thread && m_runIsAge) {
+        // Whatever the run makes is not wanted any more.
+        m_ageAgain = false;
+        m_cancelled = true;
+        m_progress.cancel = true;
+    }
+    m_image = *m_ageBase;
+    closeAge();
+    showImage();
+}
+
+// Ages the image from before the open "做旧" with the slider's strength and the seed.
+// A run of it still going is stopped and started again with the new values.
+void Tf_mosaic::startAge()
+{
+    if (!m_ageBase)
+        return;
+    if (running()) {
+        if (m_runIsAge) {
+            m_ageAgain = true;
+            m_progress.cancel = true;
+        }
+        return;
+    }
+    TAgeOptions o;
+    o.strength = m_tbAge->value();
+    o.seed = m_ageSeed;
+    o.dpi = m_dpi;
+    const QImage base = *m_ageBase;
+    m_runIsAge = true;
+    startRun([base, o](QImage& image, TToolProgress& progress) {
+        image = base;
+        return AgeBitmap(image, o, &progress);
+    });
+}
+
+void Tf_mosaic::closeAge()
+{
+    m_ageBase.reset();
+    m_ageUndo->setEnabled(false);
 }
 
 void Tf_mosaic::startRun(std::function<bool(QImage&, TToolProgress&)> work)
@@ -286,7 +406,12 @@ void Tf_mosaic::startRun(std::function<bool(QImage&, TToolProgress&)> work)
             m_error = QString::fromUtf8(e.what());
         }
     });
-    connect(m_thread, &QThread::finished, this, [this] { runFinished(); }, Qt::QueuedConnection);
+    // Only this run's end counts: an earlier run's may still be queued.
+    const int run = ++m_runId;
+    connect(m_thread, &QThread::finished, this, [this, run] {
+        if (run == m_runId)
+            runFinished();
+    }, Qt::QueuedConnection);
     setRunning(true);
     m_thread->start();
 }
@@ -321,6 +446,7 @@ void Tf_mosaic::CancelRun()
         return;
     // Whatever the worker still does or already did, the image stays as before the run.
     m_cancelled = true;
+    m_ageAgain = false;
     m_progress.cancel = true;
 }
 
@@ -338,6 +464,12 @@ void Tf_mosaic::runFinished()
         showImage();
     }
     m_work = QImage();
+    if (m_ageAgain && !m_cancelled && m_error.isEmpty()) {
+        m_ageAgain = false;
+        startAge();
+        return;
+    }
+    m_ageAgain = false;
     m_panel2->setText(QString::fromUtf8(m_cancelled ? kCancelled : kDone));
     emit runEnded(applied);
     if (!m_error.isEmpty() && !m_cancelled)
@@ -346,10 +478,14 @@ void Tf_mosaic::runFinished()
 
 void Tf_mosaic::waitForRun()
 {
-    if (m_thread)
-        m_thread->wait();
-    QCoreApplication::sendPostedEvents(this);
-    runFinished();
+    // An aging whose values changed starts again when it ends: wait for that one too.
+    while (m_thread) {
+        QThread* t = m_thread;
+        t->wait();
+        QCoreApplication::sendPostedEvents(this);
+        if (m_thread == t)
+            runFinished();
+    }
 }
 
 void Tf_mosaic::done(int result)

@@ -1,6 +1,9 @@
 #pragma once
 // "马赛克/柔化特效处理": gives a seal image a worn, hand-stamped look. The effects run on a
 // worker thread with a progress bar; "取消" goes back to the image from before the run.
+// "做旧" ages the image as a real impression would; until another command runs, its
+// strength slider and "换一个" (another seed) redo it live from the same image, and
+// "撤销做旧" goes back to that image.
 #include "elements/QzTypes.h"
 #include "tools/MosaicEffect.h"
 
@@ -14,6 +17,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSlider;
 class QSpinBox;
 class QThread;
 class QTimer;
@@ -59,8 +63,15 @@ public:
     void b_do_masaicClick();                     // "马赛克处理"
     void SpeedButton1Click();                    // "柔化处理"
     void CancelRun();                            // "取消"
-    // A fixed seed makes the worn spots repeatable; none seeds from the clock.
-    void setSeed(std::optional<std::uint64_t> seed) { m_seed = seed; }
+    void b_do_ageClick();                        // "做旧"
+    void b_age_seedClick();                      // "换一个"
+    void b_age_undoClick();                      // "撤销做旧"
+    // A fixed seed makes the worn spots and the first aging repeatable; none seeds from
+    // the clock.
+    void setSeed(std::optional<std::uint64_t> seed);
+    std::uint64_t ageSeed() const { return m_ageSeed; }
+    // The last "做旧" can still change (slider, "换一个") or be taken back.
+    bool ageOpen() const { return m_ageBase.has_value(); }
     // Blocks until a running effect has ended and its result is in place.
     void waitForRun();
 
@@ -79,6 +90,8 @@ private:
     void refreshProgress();
     void b_openClick();
     void b_saveClick(bool thenClose);
+    void startAge();
+    void closeAge();
 
     QImage m_image;
     QImage m_backup;
@@ -87,6 +100,8 @@ private:
     TColor m_panelColor = clWhite;
     TFrameRegion m_region;
     std::optional<std::uint64_t> m_seed;
+    std::optional<QImage> m_ageBase; // the image before the last 做旧, while it is open
+    std::uint64_t m_ageSeed = 0;
 
     // The run in progress: the worker changes m_work only.
     QThread* m_thread = nullptr;
@@ -94,6 +109,9 @@ private:
     TToolProgress m_progress;
     bool m_completed = false;
     bool m_cancelled = false;
+    bool m_runIsAge = false;
+    bool m_ageAgain = false; // the strength or seed changed while aging: age again
+    int m_runId = 0;
     QString m_error;
     QTimer* m_progressTimer = nullptr;
 
@@ -109,6 +127,9 @@ private:
     QSpinBox* m_eKuai = nullptr;
     QSpinBox* m_eZdbl = nullptr;
     QSpinBox* m_eRhxs = nullptr;
+    QSlider* m_tbAge = nullptr;
+    QLabel* m_lbAge = nullptr;
+    QPushButton* m_ageUndo = nullptr;
     QList<QWidget*> m_commands; // disabled while an effect runs
 };
 

@@ -14,8 +14,12 @@ struct TAgeOptions {
     double dpi = 96;         // the seal's resolution: feature sizes are in millimetres
 };
 
-// Ages the bitmap in place. Returns false when cancelled (the bitmap is then partly
-// done; callers keep a copy to go back to).
+// Ages the bitmap in place; the result is 24-bit (RGB32) of the same size and resolution,
+// transparent parts having been paper. Ink fades toward white whatever its colour;
+// white away from ink stays white. The pixels depend on the picture, the options and
+// nothing else (not on the number of cores). A resolution below 1 counts as 96.
+// Returns false when cancelled (the bitmap is then partly done; callers keep a copy to
+// go back to).
 bool AgeBitmap(QImage& bitmap, const TAgeOptions& options, TToolProgress* progress = nullptr);
 
 } // namespace qzs

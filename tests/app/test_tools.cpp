@@ -4,6 +4,7 @@
 #include "app/Tf_mosaic.h"
 #include "app/Tf_tmd.h"
 #include "raster/PictureLoad.h"
+#include "tools/AgeEffect.h"
 #include "tools/ToolFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -173,6 +175,107 @@ TEST(MosaicTool, ControlValuesSurviveBetweenUses)
     // The main window's values win over the kept ones.
     EXPECT_TRUE(again.findChild<QCheckBox*>("ck_tm")->isChecked());
     EXPECT_EQ(again.findChild<QSpinBox*>("se_ezh")->value(), 200);
+    QFile::remove(WindowStateFile());
+}
+
+QImage AgedRing(int side, int strength, std::uint64_t seed)
+{
+    QImage img = Ring(side);
+    TAgeOptions o;
+    o.strength = strength;
+    o.seed = seed;
+    o.dpi = 240;
+    AgeBitmap(img, o);
+    return img;
+}
+
+TEST(MosaicTool, AgingFollowsTheSliderAndSeedLiveAndIsTakenBackInOneStep)
+{
+    Tf_mosaic w(Source(300));
+    w.setSeed(7);
+    auto* slider = w.findChild<QSlider*>("tb_age");
+    auto* age = w.findChild<QPushButton*>("b_do_age");
+    auto* another = w.findChild<QPushButton*>("b_age_seed");
+    auto* undo = w.findChild<QPushButton*>("b_age_undo");
+    ASSERT_TRUE(slider && age && another && undo);
+    EXPECT_EQ(age->text(), QStringLiteral("做旧"));
+    EXPECT_EQ(another->text(), QStringLiteral("换一个"));
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 100);
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_FALSE(undo->isEnabled());
+
+    age->click();
+    w.waitForRun();
+    EXPECT_EQ(w.image(), AgedRing(300, 50, 7));
+    EXPECT_TRUE(undo->isEnabled());
+
+    // The slider ages the same image again, not the aged one.
+    slider->setValue(80);
+    w.waitForRun();
+    EXPECT_EQ(w.image(), AgedRing(300, 80, 7));
+    // A change while it runs starts it again with the newest value.
+    slider->setValue(20);
+    slider->setValue(90);
+    w.waitForRun();
+    EXPECT_EQ(w.image(), AgedRing(300, 90, 7));
+
+    another->click();
+    w.waitForRun();
+    EXPECT_NE(w.ageSeed(), 7u);
+    EXPECT_EQ(w.image(), AgedRing(300, 90, w.ageSeed()));
+    EXPECT_NE(w.image(), AgedRing(300, 90, 7));
+
+    undo->click();
+    EXPECT_EQ(w.image(), Ring(300));
+    EXPECT_FALSE(undo->isEnabled());
+    // Nothing is open now: the slider only chooses the next strength.
+    slider->setValue(40);
+    EXPECT_FALSE(w.running());
+    EXPECT_EQ(w.image(), Ring(300));
+}
+
+TEST(MosaicTool, AnotherCommandKeepsTheAgingAndClosesIt)
+{
+    Tf_mosaic w(Source(200));
+    w.setSeed(3);
+    w.b_do_ageClick();
+    w.waitForRun();
+    ASSERT_EQ(w.image(), AgedRing(200, 50, 3));
+    w.SpeedButton1Click(); // soften what was aged
+    w.waitForRun();
+    const QImage softened = w.image();
+    EXPECT_NE(softened, AgedRing(200, 50, 3));
+    EXPECT_FALSE(w.ageOpen());
+    EXPECT_FALSE(w.findChild<QPushButton*>("b_age_undo")->isEnabled());
+    w.findChild<QSlider*>("tb_age")->setValue(90);
+    EXPECT_FALSE(w.running());
+    EXPECT_EQ(w.image(), softened);
+
+    // "换一个" with nothing open ages anew, "还原图片" goes back past it.
+    w.b_age_seedClick();
+    w.waitForRun();
+    EXPECT_TRUE(w.ageOpen());
+    EXPECT_NE(w.image(), softened);
+    w.SpeedButton3Click();
+    EXPECT_FALSE(w.ageOpen());
+    EXPECT_EQ(w.image(), Ring(200));
+}
+
+TEST(MosaicTool, AgeStrengthSurvivesBetweenUses)
+{
+    QFile::remove(WindowStateFile());
+    {
+        Tf_mosaic w(Source());
+        w.show();
+        w.findChild<QSlider*>("tb_age")->setValue(72);
+        w.close();
+    }
+    Tf_mosaic again(Source());
+    EXPECT_EQ(again.findChild<QSlider*>("tb_age")->value(), 72);
+    EXPECT_EQ(again.findChild<QLabel*>("lb_age")->text(), QStringLiteral("72"));
+    EXPECT_FALSE(again.ageOpen());
+    EXPECT_EQ(again.image(), Ring(120));
     QFile::remove(WindowStateFile());
 }
 
