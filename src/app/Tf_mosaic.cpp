@@ -7,6 +7,7 @@
 #include "app/Tf_main.h"
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
+#include "seal/SaveSeal.h"
 #include "tools/ToolFiles.h"
 
 #include <QCheckBox>
@@ -220,6 +221,7 @@ void Tf_mosaic::SavePicture(const QString& fileName)
     o.threshold = m_seEzh->value();
     o.dpi = m_dpi;
     o.keyColor = m_panelColor;
+    o.protectedFiles = ProgramOwnFiles();
     SaveToolImage(m_image, fileName, o);
 }
 

@@ -59,7 +59,7 @@ int cmdMosaic(const QStringList& args)
         o.frameColor = frame.Pen().Color;
         const TFrameRegion region = TFrameRegion::ForFrame(c.design().value("cb_frame1"), frame.Width(),
                                                            frame.Height(), frame.VerticesText());
-        MosaicBitmap(in.image, region, o, *random);
+        RunToolEffect(in.fileName, [&] { MosaicBitmap(in.image, region, o, *random); });
         SaveLike(in, in.image, a.positional()[1]);
         return 0;
     });
@@ -72,7 +72,7 @@ int cmdSoften(const QStringList& args)
         TwoFiles(a, "soften");
         const int factor = a.intValue("--factor", 2, 1, 20);
         TToolPicture in = LoadToolPicture(a.positional()[0]);
-        SoftenBitmap(in.image, factor);
+        RunToolEffect(in.fileName, [&] { SoftenBitmap(in.image, factor); });
         SaveLike(in, in.image, a.positional()[1]);
         return 0;
     });

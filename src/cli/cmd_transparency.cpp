@@ -17,7 +17,7 @@ int cmdTransparency(const QStringList& args)
         if (ToolFileExtension(out) != QLatin1String(".png"))
             throw UsageError{"transparency writes PNG files only (OUT must end in .png)"};
         const TToolPicture in = LoadToolPicture(a.positional()[0]);
-        SaveTransparentPng(MakeTransparentImage(in.image, opacity), out, in.dpi);
+        SaveTransparentPng(MakeTransparentImage(in, opacity), out, in.dpi);
         return 0;
     });
 }

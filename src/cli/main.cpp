@@ -1,6 +1,7 @@
 // qzstampora-cli: the headless front end. Renders seals, probes image files and runs
 // the image tools without a window.
 #include "cli/Commands.h"
+#include "raster/NativePath.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -84,7 +85,10 @@ int main(int argc, char** argv)
     // also what a file without a resolution is taken to have without a screen.
     const bool drawing = !(argc > 1 && std::strcmp(argv[1], "info") == 0);
     std::unique_ptr<QCoreApplication> app(drawing ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
-    QStringList args = app->arguments().mid(1);
+    // File names are bytes: what is no UTF-8 is kept as given (raster/NativePath.h).
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << qzs::PathFromNative(argv[i]);
     if (args.isEmpty()) {
         printUsage(stderr);
         return 2;

@@ -3,10 +3,11 @@
 #include "raster/BitmapOps.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
+#include "raster/NativePath.h"
+#include "raster/SafeSave.h"
+#include "seal/Folders.h"
 #include "seal/SealComposition.h"
 #include "seal/VectorExport.h"
-
-#include "raster/SafeSave.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -54,9 +55,14 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
         file.dpi = o.dpi;
         WriteImageFileByType(std::move(image), fileName, ext, file);
     } catch (const std::bad_alloc&) {
-        throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n内存不足"));
+        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
     return true;
+}
+
+QStringList ProgramOwnFiles()
+{
+    return {DataFolder() + QString::fromUtf8(FormatStoreFileName), DataFolder() + QString::fromUtf8(SettingsFileName)};
 }
 
 SealOutputOptions OutputOptionsOf(const SealComposition& c)
@@ -80,6 +86,8 @@ bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOpt
     // After a failed generation the stored seal is an older design than the one on screen.
     if (c.generationFailed())
         throw QzError("图章生成失败!");
+    // A seal never lands on the formats or the settings, whatever the name's spelling.
+    RefuseOverwritingInputs(fileName, ProgramOwnFiles(), kSaveFailed);
     if (IsVectorSealFile(fileName)) {
         SaveVectorSeal(c, fileName, options, notice);
         return true;

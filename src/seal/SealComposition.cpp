@@ -4,6 +4,7 @@
 #include "seal/ExternalPicture.h"
 #include "seal/Units.h"
 #include "raster/BitmapOps.h"
+#include "raster/PictureCache.h"
 #include "raster/RasterCommon.h"
 
 #include <QScopeGuard>
@@ -246,6 +247,18 @@ void SealComposition::applyFillingStripe()
     m_frames[0].setFillingStripe(stripe);
 }
 
+void SealComposition::prepareFillingPicture()
+{
+    // Through the bounded loader, once per file and change; a name that is no file draws
+    // the plain outline, a file that is no picture stops the generation with its message.
+    TShapeEx& frame = m_frames[0];
+    const QString& stripe = frame.FillingStripe();
+    if (stripe.isEmpty() || frame.StripeHatchStyle() >= 0 || !PictureFileExists(stripe))
+        frame.setFillingPicture(QImage());
+    else
+        frame.setFillingPicture(LoadPictureKeepingAlphaCached(stripe));
+}
+
 void SealComposition::applySubFrameSize(int frame)
 {
     const FrameControlNames& n = FrameControls(frame);
@@ -440,6 +453,7 @@ void SealComposition::Generate()
         BringToFront({ElementKind::FreeText, i});
     }
 
+    prepareFillingPicture();
     PrepareExternalPicture(*this, working);
 
     BringToFront({ElementKind::HollowStar, 1});

@@ -126,6 +126,7 @@ private:
     void applyFrameKind(int frame, int index);
     void applyLineKind(int line, int index);
     void applyFillingStripe();
+    void prepareFillingPicture();
     void applySubFrameSize(int frame);
     void applyFreeTextControl(const QString& control);
     void applySubText(int i);
