@@ -23,11 +23,17 @@ const QString kSaveFailed = QStringLiteral("图像保存失败!");
 QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& o)
 {
     QImage copy = stored; // every step below makes its own result
-    if (o.rotation != 0)
-        RotateBitmap(copy, true, o.rotation);
-    copy = To24Bit(copy);
-    if (o.crop)
-        CropWhiteMargins(copy);
+    if (o.rotation != 0 && o.crop) {
+        // Only the cropped turn is made: the whole turned seal can be twice its size.
+        RotateAndCropWhite(copy, true, o.rotation);
+        copy = To24Bit(copy);
+    } else {
+        if (o.rotation != 0)
+            RotateBitmap(copy, true, o.rotation);
+        copy = To24Bit(copy);
+        if (o.crop)
+            CropWhiteMargins(copy);
+    }
     if (o.binarize)
         BinarizeBitmap(copy, o.threshold);
     return copy;
