@@ -40,7 +40,7 @@ void WriteByType(QImage image, const QString& fileName, const QString& ext, cons
             // Any other extension, .gif included, gets GIF data; GIF has no resolution.
             data = MakeGifPicture(image, o.transparent, o.keyColor).data;
     } catch (const codec::Failure& e) {
-        throw QzError(failed + DisplayPath(fileName) + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(failed + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const QzError&) {
         throw QzError(failed + DisplayPath(fileName));
     }

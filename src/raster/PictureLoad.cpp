@@ -87,7 +87,7 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
     try {
         frame = codec::Decode(data, frameIndex);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
         throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
@@ -130,7 +130,7 @@ QImage LoadPictureKeepingAlpha(const QString& fileName)
         return image;
     } catch (const codec::Failure& e) {
         throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n")
-                      + QString::fromUtf8(e.what()));
+                      + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
         throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }

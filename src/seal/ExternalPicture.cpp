@@ -66,7 +66,7 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
         reduced.reinterpretAsFormat(QImage::Format_RGB32);
         working = std::move(reduced);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const QzError& e) {
         throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + e.message());
     } catch (const std::bad_alloc&) {

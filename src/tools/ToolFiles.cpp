@@ -105,7 +105,7 @@ QImage Transparent(const QImage& source, int opacity, const QString& named)
             throw std::bad_alloc();
         return result;
     } catch (const codec::Failure& e) {
-        throw QzError(kProcessFailed + named + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(kProcessFailed + named + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
         throw QzError(kProcessFailed + named + QStringLiteral("\r\n内存不足"));
     }
@@ -132,7 +132,7 @@ void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi, 
     try {
         data = codec::SetPngDpi(codec::EncodePngRgba(To32Bit(result)), dpi);
     } catch (const codec::Failure& e) {
-        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(kSaveFailed, fileName);
     }
