@@ -118,16 +118,21 @@ float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format fo
     return dpi;
 }
 
+QImage DecodePictureKeepingAlpha(const QByteArray& data)
+{
+    if (codec::DetectType(data) == ImageFileType::Unknown)
+        throw codec::Failure("unknown image type");
+    QImage image = codec::Decode(data, 0).image;
+    if (image.isNull())
+        throw codec::Failure("out of memory");
+    return image;
+}
+
 QImage LoadPictureKeepingAlpha(const QString& fileName)
 {
     const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
     try {
-        if (codec::DetectType(data) == ImageFileType::Unknown)
-            throw codec::Failure("unknown image type");
-        QImage image = codec::Decode(data, 0).image;
-        if (image.isNull())
-            throw std::bad_alloc();
-        return image;
+        return DecodePictureKeepingAlpha(data);
     } catch (const codec::Failure& e) {
         throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n")
                       + codec::FailureReason(e));

@@ -21,6 +21,8 @@ float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format fo
 // The first image as the file holds it, transparent parts kept (straight ARGB32).
 // Raises "图像加载失败!" + name + the reason.
 QImage LoadPictureKeepingAlpha(const QString& fileName);
+// Its decoding, on bytes in memory; raises codec::Failure.
+QImage DecodePictureKeepingAlpha(const QByteArray& data);
 // The first image over white, 24-bit.
 void LoadPictureGdiplus(const QString& fileName, QImage& bitmap);
 // A GIF's first image over white.
