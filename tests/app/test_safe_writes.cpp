@@ -3,13 +3,17 @@
 // replaced file keeps its mode, a new one follows the umask.
 #include "app/DesktopShortcut.h"
 #include "app/HelpWindows.h"
+#include "app/Tf_mosaic.h"
+#include "app/Tf_tmd.h"
 #include "elements/QzTypes.h"
+#include "seal/Folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,4 +81,41 @@ TEST(SafeWrites, NewLauncherFollowsTheUmaskAndIsMarkedExecutable)
     EXPECT_EQ(Lstat(dir.filePath("栩岚印坊.desktop")).st_mode & 07777, mode_t(0744));
     EXPECT_EQ(Lstat(dir.filePath("其他.desktop")).st_mode & 07777, mode_t(0740));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+}
+
+TEST(SafeWrites, ToolWindowsNeverSaveOverTheStoreOrTheSettings)
+{
+    const QString data = DataFolder();
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString store = data + FormatStoreFileName;
+    const QString settings = data + SettingsFileName;
+    for (const QString& f : {store, settings}) {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("[1]\r\nname=mine\r\n");
+    }
+    QImage seal(60, 60, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    seal.setPixel(30, 30, qRgb(255, 0, 0));
+    TMosaicSource source;
+    source.image = seal;
+    source.dpi = 96;
+    source.frameWidth = source.frameHeight = 60;
+    Tf_mosaic mosaic(source);
+    Tf_tmd transparency(seal, 96, QImage());
+    ASSERT_TRUE(transparency.ready());
+    const auto why = [](const std::function<void()>& save) {
+        try {
+            save();
+        } catch (const QzError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (const QString& f : {store, data + "./" + SettingsFileName}) {
+        EXPECT_TRUE(why([&] { mosaic.SavePicture(f); }).contains("不能覆盖正在使用的文件")) << f.toStdString();
+        EXPECT_TRUE(why([&] { transparency.SavePicture(f); }).contains("不能覆盖正在使用的文件")) << f.toStdString();
+    }
+    EXPECT_EQ(Bytes(store), QByteArray("[1]\r\nname=mine\r\n"));
+    EXPECT_EQ(Bytes(settings), QByteArray("[1]\r\nname=mine\r\n"));
 }
