@@ -122,6 +122,25 @@ void Report(const SaveEvent& e)
         observer(e);
 }
 
+// The two syncs of a save, each reported to the observer once done.
+int SyncData(int fd, const QByteArray& name)
+{
+    const int r = ::fdatasync(fd);
+    if (r == 0)
+        Report({SaveStep::DataSynced, fd, name, {}});
+    return r;
+}
+
+void SyncFolder(const QByteArray& folder)
+{
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    if (::fsync(dirFd) == 0)
+        Report({SaveStep::FolderSynced, dirFd, folder, {}});
+    ::close(dirFd);
+}
+
 // The kernel's protected-link rule: in a sticky world-writable folder a link is
 // followed only when it belongs to the follower or to the folder's owner.
 bool LinkMayBeFollowed(const QByteArray& link, const struct stat& linkStat)
@@ -389,9 +408,8 @@ void AtomicFile::commit()
 {
     // Content on disk before the name points at it, so even a power cut leaves the
     // old file or the new one.
-    if (::fdatasync(m_fd) != 0)
+    if (SyncData(m_fd, m_temp) != 0)
         Fail(m_fail, m_userPath, SystemReason(errno));
-    Report({SaveStep::DataSynced, m_fd, m_temp, {}});
     if (m_keepMode) {
         if (m_owner != ::geteuid() || m_group != ::getegid())
             (void)::fchown(m_fd, m_owner, m_group); // best effort: only root may give files away
@@ -404,12 +422,7 @@ void AtomicFile::commit()
     m_done = true;
     Report({SaveStep::Renamed, -1, m_temp, m_target});
     // The new name on disk too; the file is in place even if this fails.
-    const int dirFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        if (::fsync(dirFd) == 0)
-            Report({SaveStep::FolderSynced, dirFd, m_folder, {}});
-        ::close(dirFd);
-    }
+    SyncFolder(m_folder);
 }
 
 void AtomicFile::setNewFileMode(unsigned mode)

@@ -14,9 +14,9 @@ using namespace qzs::test;
 
 namespace {
 
-// GBK bytes: 印章一.png, 印章二.png
-const QByteArray kFirst = "\xD3\xA1\xD5\xC2\xD2\xBB.png";
-const QByteArray kSecond = "\xD3\xA1\xD5\xC2\xB6\xFE.png";
+// GBK bytes: 条纹.png and 纹条.png (a lossy decoding makes one name of the two)
+const QByteArray kFirst = "\xCC\xF5\xCE\xC6.png";
+const QByteArray kSecond = "\xCE\xC6\xCC\xF5.png";
 
 struct ByteDir : QTemporaryDir {
     QByteArray bytes() const { return QFile::encodeName(path()); }

@@ -27,10 +27,11 @@ using namespace qzs;
 
 namespace {
 
-// GBK bytes: 印章一.png, 印章二.png, 条纹.png, 印章.ini
-const QByteArray kFirst = "\xD3\xA1\xD5\xC2\xD2\xBB.png";
-const QByteArray kSecond = "\xD3\xA1\xD5\xC2\xB6\xFE.png";
-const QByteArray kStripe = "\xCC\xF5\xCE\xC6.png";
+// GBK bytes: 条纹.png and 纹条.png (no byte of either is part of a UTF-8 sequence, so a
+// lossy decoding makes one name of the two), 章印.png, 印章.ini
+const QByteArray kFirst = "\xCC\xF5\xCE\xC6.png";
+const QByteArray kSecond = "\xCE\xC6\xCC\xF5.png";
+const QByteArray kStripe = "\xD5\xC2\xD3\xA1.png";
 const QByteArray kStore = "\xD3\xA1\xD5\xC2.ini";
 
 // A temporary folder that removes the names Qt cannot spell when it goes.
@@ -105,7 +106,7 @@ TEST(ByteNames, TwoGbkNamesAreTwoFilesThatReadBack)
         ADD_FAILURE() << "found a file that is not there";
     } catch (const QzError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("文件不存在!") + QFile::decodeName(QFile::encodeName(dir.path()))
-                                   + QStringLiteral("/\uFFFD\uFFFD\uFFFD\uFFFD.png"));
+                                   + QStringLiteral("/\uFFFD\uFFFD\u04E1.png"));
     }
 }
 
