@@ -73,7 +73,8 @@ void BM_Generate40mm(benchmark::State& state)
 }
 
 // The largest panel the controls allow: 17727 pixels square. Generation and writing it
-// as a PNG with the default opacity, once, with the peak memory it needs.
+// as a PNG with the default opacity, once, with the peak memory it needs; the argument
+// is the turn ("旋转角度", se_xzjd): 45 degrees asks the most pixels of the turned seal.
 void BM_LargestSealToPng(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -93,7 +94,8 @@ void BM_LargestSealToPng(benchmark::State& state)
             c.design().setText("e_width", "900");
             c.design().setText("e_height", "900");
             c.design().setText("se_qxd", "500");
-            c.ApplyAllControls(); // applies all three without a refresh in between
+            c.design().setText("se_xzjd", QString::number(state.range(0)));
+            c.ApplyAllControls(); // applies all of them without a refresh in between
             c.Generate();
             const auto t1 = Clock::now();
             if (c.panelSize() != QSize(int(kSide), int(kSide)))
@@ -101,6 +103,7 @@ void BM_LargestSealToPng(benchmark::State& state)
             megaPixels = MegaPixels(c);
             SealOutputOptions o;
             o.dpi = 500;
+            o.rotation = int(state.range(0));
             generateSeconds = std::chrono::duration<double>(t1 - t0).count();
             try {
                 SaveSealImage(c.storedSeal(), file, o, [](const QString&) { return true; });
@@ -132,4 +135,4 @@ void BM_LargestSealToPng(benchmark::State& state)
 
 BENCHMARK(BM_GenerateDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate40mm)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestSealToPng)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LargestSealToPng)->Arg(0)->Arg(45)->Iterations(1)->Unit(benchmark::kSecond);

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-10}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(png jpeg gif tiff bmp ico ini csv text)
+[ ${#targets[@]} -eq 0 ] && targets=(png jpeg gif tiff bmp ico outline ini csv text)
 out=build-fuzz/fuzz-runs
 mkdir -p "$out"
 

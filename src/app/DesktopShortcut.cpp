@@ -1,8 +1,9 @@
 #include "app/DesktopShortcut.h"
 
+#include "raster/RasterCommon.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace qzs {
@@ -64,14 +65,15 @@ bool CreateDesktopShortcutIn(const QString& folder, const QString& programFile, 
     const QString icon = iconFor(program);
     if (!icon.isEmpty())
         body += "Icon=" + escapeValue(icon).toUtf8() + "\n";
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    try {
+        AtomicFile out(file, QString());
+        // Desktops launch only launchers marked executable.
+        out.setNewFileMode(0766);
+        out.write(body.constData(), body.size());
+        out.commit();
+    } catch (const QzError&) {
         return false;
-    out.write(body);
-    if (!out.commit())
-        return false;
-    // Desktops launch only launchers marked executable.
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
+    }
     return true;
 }
 

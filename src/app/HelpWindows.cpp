@@ -6,6 +6,8 @@
 #include "elements/FontMapping.h"
 #include "elements/Gbk.h"
 #include "elements/QzTypes.h"
+#include "raster/NativePath.h"
+#include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
 
 #include <QFileDialog>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -29,9 +30,11 @@ void SaveTextLines(const QString& text, const QString& file)
     QByteArray bytes;
     for (const QString& line : t.split('\n'))
         bytes += ToAnsi(line) + "\r\n";
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw QzError("文件不能被建立!\r\n" + file);
+    try {
+        WriteFileAtomic(file, bytes, QString());
+    } catch (const QzError&) {
+        throw QzError("文件不能被建立!\r\n" + DisplayPath(file));
+    }
 }
 
 Tf_help::Tf_help(QWidget* parent) : QDialog(parent)

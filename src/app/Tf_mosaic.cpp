@@ -8,6 +8,7 @@
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
 #include "tools/AgeEffect.h"
+#include "seal/SaveSeal.h"
 #include "tools/ToolFiles.h"
 
 #include <QCheckBox>
@@ -272,6 +273,7 @@ void Tf_mosaic::SavePicture(const QString& fileName)
     o.threshold = m_seEzh->value();
     o.dpi = m_dpi;
     o.keyColor = m_panelColor;
+    o.protectedFiles = ProgramOwnFiles();
     SaveToolImage(m_image, fileName, o);
 }
 

@@ -5,6 +5,7 @@
 #include "app/Tf_main.h"
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
+#include "seal/SaveSeal.h"
 #include "tools/ToolFiles.h"
 
 #include <QHBoxLayout>
@@ -142,7 +143,7 @@ void Tf_tmd::SavePicture(const QString& fileName)
 {
     if (!m_ready)
         throw QzError(QStringLiteral("图像保存失败!") + fileName);
-    SaveTransparentPng(m_result, fileName, m_dpi);
+    SaveTransparentPng(m_result, fileName, m_dpi, ProgramOwnFiles());
 }
 
 void Tf_tmd::b_openClick()

@@ -20,7 +20,7 @@ int cmdAge(const QStringList& args)
         const InputFile in(files.in);
         TToolPicture picture = LoadToolPicture(in.path());
         o.dpi = picture.dpi;
-        AgeBitmap(picture.image, o);
+        RunToolEffect(files.in, [&] { AgeBitmap(picture.image, o); });
         WriteToolPicture(picture.image, files.out, picture.dpi);
         return 0;
     });

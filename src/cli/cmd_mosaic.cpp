@@ -42,7 +42,7 @@ int cmdMosaic(const QStringList& args)
         o.frameColor = frame.Pen().Color;
         const TFrameRegion region = TFrameRegion::ForFrame(c.design().value("cb_frame1"), frame.Width(),
                                                            frame.Height(), frame.VerticesText());
-        MosaicBitmap(picture.image, region, o, *random);
+        RunToolEffect(files.in, [&] { MosaicBitmap(picture.image, region, o, *random); });
         WriteToolPicture(picture.image, files.out, picture.dpi);
         return 0;
     });
@@ -56,7 +56,7 @@ int cmdSoften(const QStringList& args)
         const ToolFiles files = ReadToolFiles(a, "soften", PictureFileTypes());
         const InputFile in(files.in);
         TToolPicture picture = LoadToolPicture(in.path());
-        SoftenBitmap(picture.image, factor);
+        RunToolEffect(files.in, [&] { SoftenBitmap(picture.image, factor); });
         WriteToolPicture(picture.image, files.out, picture.dpi);
         return 0;
     });

@@ -14,8 +14,9 @@ int cmdTransparency(const QStringList& args)
         const int opacity = a.intValue("opacity", 90, 0, 100);
         const ToolFiles files = ReadToolFiles(a, "transparency", {"png"});
         const InputFile in(files.in);
-        const TToolPicture picture = LoadToolPicture(in.path());
-        const QImage result = MakeTransparentImage(picture.image, opacity);
+        TToolPicture picture = LoadToolPicture(in.path());
+        picture.fileName = files.in;
+        const QImage result = MakeTransparentImage(picture, opacity);
         WriteOutput(files.out, false,
                     [&](const QString& path) { SaveTransparentPng(result, path, picture.dpi); });
         return 0;

@@ -5,7 +5,6 @@
 #include "elements/HatchStyles.h"
 #include "elements/RoundedCorners.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,6 +96,15 @@ void TShapeEx::setFillingStripe(const QString& v)
         m_fillingStripe = v;
         StyleChanged();
     }
+}
+
+void TShapeEx::setFillingPicture(const QImage& picture)
+{
+    if (picture.isNull() ? m_fillingPicture.isNull() : picture.cacheKey() == m_fillingSource)
+        return;
+    m_fillingSource = picture.isNull() ? 0 : picture.cacheKey();
+    m_fillingPicture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    StyleChanged();
 }
 
 QString TShapeEx::VerticesText() const
@@ -368,11 +376,8 @@ void TShapeEx::paintGdiplus(QPainter& p, const TShapeBox& b)
         stripe = QBrush(HatchTile(hatch, outline, QColor(0xFF, 0xFF, 0xFF)));
         // hatches sit on the device grid, whatever the turn of the figure
         stripe.setTransform(p.worldTransform().inverted());
-    } else if (!m_fillingStripe.isEmpty()) {
-        const QFileInfo fi(m_fillingStripe);
-        QImage picture;
-        if (fi.isFile() && picture.load(m_fillingStripe) && !picture.isNull())
-            stripe = QBrush(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    } else if (!m_fillingStripe.isEmpty() && !m_fillingPicture.isNull()) {
+        stripe = QBrush(m_fillingPicture);
     }
     QPen pen(stripe, std::max(0, m_pen.Width), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     if (m_pen.Width == 0)

@@ -6,6 +6,7 @@
 #include "elements/QzTypes.h"
 
 #include <QPoint>
+#include <QImage>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -85,6 +86,11 @@ public:
     void setAroundWidth(int v);
     const QString& FillingStripe() const { return m_fillingStripe; }
     void setFillingStripe(const QString& v);
+    // The picture of a FillingStripe that names a picture file. Elements read no files:
+    // the owner of the shape decodes it and hands it down. Without one such a stripe
+    // draws the plain outline.
+    void setFillingPicture(const QImage& picture);
+    bool HasFillingPicture() const { return !m_fillingPicture.isNull(); }
 
     // The polygon of the last paint of a triangle or diamond; empty otherwise.
     const tpoints& Vertices() const { return m_vertices; }
@@ -113,6 +119,8 @@ private:
     int m_angle = 0;
     int m_aroundWidth = 0;
     QString m_fillingStripe;
+    QImage m_fillingPicture; // premultiplied, as the brush takes it
+    qint64 m_fillingSource = 0; // cache key of the picture handed down
     tpoints m_vertices;
     int m_repaints = 0;
 };

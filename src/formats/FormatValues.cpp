@@ -1,4 +1,5 @@
 #include "formats/FormatValues.h"
+#include "raster/NativePath.h"
 #include "formats/GbkText.h"
 #include "formats/IntText.h"
 #include "formats/ValueEncoding.h"
@@ -80,13 +81,14 @@ QByteArray PathToValue(const QString& path)
     if (GbkToUnicode(gbk) == path && !gbk.startsWith(PathMarker) && TFastIniFile::HoldsExactly(gbk))
         return gbk;
     // Kept readable: only what the file or the value could not hold is escaped.
-    return PathMarker + path.toUtf8().toPercentEncoding("/\\:!#$&()*+,=@[]{}^`|<>?");
+    // A name's bytes that are no UTF-8 (raster/NativePath.h) are kept as they are.
+    return PathMarker + NativePath(path).toPercentEncoding("/\\:!#$&()*+,=@[]{}^`|<>?");
 }
 
 QString PathFromValue(const QByteArray& value)
 {
     if (value.startsWith(PathMarker))
-        return QString::fromUtf8(QByteArray::fromPercentEncoding(value.mid(qsizetype(sizeof PathMarker - 1))));
+        return PathFromNative(QByteArray::fromPercentEncoding(value.mid(qsizetype(sizeof PathMarker - 1))));
     return GbkToUnicode(value);
 }
 

@@ -3,13 +3,16 @@
 #include "elements/QzTypes.h"
 #include "raster/RasterCommon.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "raster/NativePath.h"
+#include "raster/SafeSave.h"
 
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qzs {
 
@@ -29,7 +32,7 @@ using Writer = std::function<void(AtomicFile& out)>;
 ReplaceResult replaceWith(const QString& target, const Writer& write)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(FollowLinks(target)).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(NativePath(FollowLinks(target)).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return {ReplaceResult::NotRegular, QStringLiteral("不是普通文件")};
     bool writing = true;
     try {
@@ -47,41 +50,9 @@ ReplaceResult replaceWith(const QString& target, const Writer& write)
 
 } // namespace
 
-QString FollowLinks(const QString& path)
-{
-    QString p = path;
-    // Forty hops, as the system allows before it calls a chain of links a loop.
-    for (int hop = 0; hop < 40; ++hop) {
-        const QByteArray name = QFile::encodeName(p);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return p;
-        QByteArray buf(4096, '\0');
-        const ssize_t n = ::readlink(name.constData(), buf.data(), static_cast<size_t>(buf.size()));
-        if (n <= 0 || n >= buf.size())
-            return p;
-        const QString link = QFile::decodeName(buf.left(n));
-        p = QDir::isAbsolutePath(link) ? link : QFileInfo(p).absolutePath() + "/" + link;
-    }
-    return p;
-}
-
 bool SameFile(const QString& a, const QString& b)
 {
-    struct stat sa {}, sb {};
-    const bool ea = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
-    const bool eb = ::stat(QFile::encodeName(b).constData(), &sb) == 0;
-    if (ea && eb)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (ea != eb)
-        return false;
-    // Neither exists: compare where each would be created.
-    const auto whereCreated = [](const QString& p) {
-        const QFileInfo f(FollowLinks(p));
-        const QString folder = QFileInfo(f.absolutePath()).canonicalFilePath();
-        return (folder.isEmpty() ? QDir::cleanPath(f.absolutePath()) : folder) + "/" + f.fileName();
-    };
-    return whereCreated(a) == whereCreated(b);
+    return IsSameFile(a, b);
 }
 
 ReplaceResult ReplaceFile(const QString& target, const QByteArray& bytes)
@@ -92,17 +63,21 @@ ReplaceResult ReplaceFile(const QString& target, const QByteArray& bytes)
 ReplaceResult ReplaceFileWithCopy(const QString& target, const QString& source)
 {
     return replaceWith(target, [&](AtomicFile& out) {
-        QFile in(source);
-        if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-            throw QzError(source + QStringLiteral("\r\n") + in.errorString());
+        QString reason;
+        const int fd = OpenRegularFile(source, reason);
+        if (fd < 0)
+            throw QzError(DisplayPath(source) + QStringLiteral("\r\n") + reason);
+        const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+        std::vector<char> chunk(1 << 20);
         for (;;) {
-            const QByteArray chunk = in.read(1 << 20);
-            if (chunk.isEmpty()) {
-                if (in.error() != QFileDevice::NoError)
-                    throw QzError(source + QStringLiteral("\r\n") + in.errorString());
+            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw QzError(DisplayPath(source) + QStringLiteral("\r\n") + SystemReason(errno));
+            if (n == 0)
                 return;
-            }
-            out.write(chunk.constData(), chunk.size());
+            out.write(chunk.data(), n);
         }
     });
 }

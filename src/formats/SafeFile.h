@@ -6,14 +6,17 @@
 #include <QString>
 #include <functional>
 
+#include "raster/SafeSave.h"
+
 namespace qzs {
 
-// The file a path names once symbolic links are followed (the path itself when it is
-// no link). A dangling link names the file it would create.
-QString FollowLinks(const QString& path);
-
-// Two paths name the same file: the same device and inode when both exist, otherwise
-// the same name in the same folder once links and "/./", "//", ".." are resolved.
+// FollowLinks (the file a path names once symbolic links are followed) and the check
+// that a save does not write over its own inputs (RefuseOverwritingInputs) come from
+// raster/SafeSave.h. Names are bytes (raster/NativePath.h).
+//
+// Two paths name the same file: the same device and inode when both exist (so links,
+// hard links, ".", ".." and "//" all count), otherwise the same name in the same folder
+// once links are resolved.
 bool SameFile(const QString& a, const QString& b);
 
 struct ReplaceResult {

@@ -3,12 +3,16 @@
 #include "formats/GbkText.h"
 #include "formats/IntText.h"
 #include "formats/SafeFile.h"
+#include "raster/NativePath.h"
+#include "raster/RasterCommon.h"
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHashFunctions>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qzs {
 
@@ -169,7 +173,7 @@ std::string oneLine(const QByteArray& bytes)
 
 std::string nameBytes(const QString& name) { return oneLine(GbkFromUnicode(name)); }
 
-QString displayName(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+QString displayName(const QString& fileName) { return DisplayPath(QDir::toNativeSeparators(fileName)); }
 
 } // namespace
 
@@ -186,22 +190,36 @@ TFastIniFile::TFastIniFile()
 TFastIniFile::TFastIniFile(const QString& fileName)
     : m_fileName(fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir()) {
+    struct stat st {};
+    const QByteArray name = NativePath(fileName);
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode)) {
         parse(nullptr, 0);
         return;
     }
-    if (info.size() > MaxFileSize)
+    if (S_ISREG(st.st_mode) && st.st_size > MaxFileSize)
         throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    // By its byte name, and never a pipe that would wait for a writer.
+    QString reason;
+    const int fd = OpenRegularFile(fileName, reason);
+    if (fd < 0)
         throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     // The file may grow between the size check and the read; never take more than allowed.
-    const QByteArray bytes = f.read(MaxFileSize + 1);
-    if (f.error() != QFileDevice::NoError)
-        throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
-    if (bytes.size() > MaxFileSize)
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min<qint64>(qint64(st.st_size), MaxFileSize)));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+        if (bytes.size() > MaxFileSize)
+            throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
+    }
     parse(bytes.constData(), std::size_t(bytes.size()));
 }
 

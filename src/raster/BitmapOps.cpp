@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <vector>
 #include <QPainter>
@@ -103,173 +104,237 @@ std::vector<unsigned char> UniformBlocks(const QRgb* base, qsizetype stride, int
 
 // Inverse-maps every destination pixel centre into the source and samples 4 x 4
 // neighbours; pixels outside the source count as transparent, which gives the
-// anti-aliased edge over the white destination. Destination pixel (x, y) is pixel
-// (x + winX, y + winY) of a fullW x fullH result, so a trimmed result needs no
-// full-size intermediate; pixels of the window outside that result are white.
+// anti-aliased edge over the white destination. The result is fullW x fullH; render()
+// writes any window of it, so a trimmed or cropped result needs no full-size
+// intermediate; pixels of the window outside that result are white.
 // pad > 0: the source is taken as surrounded by pad opaque white pixels, as
 // CenterOnWhiteCanvas would make it, without making that copy.
-void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY, int fullW, int fullH,
-                int winX, int winY, int pad = 0)
-{
-    // An opaque RGB32 source already is premultiplied ARGB once its alpha byte is set.
-    const bool opaque = source.format() == QImage::Format_RGB32;
-    const QImage src = opaque ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRgb fill = opaque ? 0xFF000000u : 0u;
-    const int sw = src.width();
-    const int sh = src.height();
-    const long double theta = static_cast<long double>(angle) / 180.0L * std::numbers::pi_v<long double>;
-    double c = static_cast<double>(std::cos(theta));
-    double s = static_cast<double>(std::sin(theta));
-    // Quarter turns land exactly on pixel centres.
-    if (std::fabs(s) < 1e-12) s = 0.0;
-    if (std::fabs(c) < 1e-12) c = 0.0;
-    const double cx = fullW / 2.0;
-    const double cy = fullH / 2.0;
-    const QRgb* base = reinterpret_cast<const QRgb*>(src.constBits());
-    const qsizetype stride = src.bytesPerLine() / 4;
-    const QRgb white = 0xFFFFFFFFu;
-    // Source blocks of kBlock x kBlock that are all opaque white: a tile whose samples
-    // all come from such blocks (or from the white padding) is paper without any sampling.
-    constexpr int kBlock = 32;
-    const int bw = (sw + kBlock - 1) / kBlock, bh = (sh + kBlock - 1) / kBlock;
-    std::vector<unsigned char> blockWhite(size_t(bw) * size_t(bh), 1);
-    ParallelRows(bh, 4, [&](int first, int last) {
-        for (int by = first; by < last; ++by)
-            for (int y = by * kBlock; y < std::min(sh, (by + 1) * kBlock); ++y) {
-                const QRgb* r = base + stride * y;
-                unsigned char* b = blockWhite.data() + size_t(by) * bw;
-                for (int x = 0; x < sw; ++x)
-                    if ((r[x] | fill) != white)
-                        b[x / kBlock] = 0;
-            }
-    });
-    const std::vector<unsigned char> uniform = UniformBlocks(base, stride, sw, sh, fill, blockWhite, bw, kBlock);
-    const int pw = sw + 2 * pad;
-    const int ph = sh + 2 * pad;
-    const auto at = [&](int xx, int yy) -> QRgb {
-        const int ox = xx - pad, oy = yy - pad;
-        return unsigned(ox) < unsigned(sw) && unsigned(oy) < unsigned(sh) ? base[stride * oy + ox] | fill : white;
-    };
+class Turner {
+public:
+    Turner(const QImage& source, double angle, int offX, int offY, int fullW, int fullH, int pad = 0)
+        : m_offX(offX), m_offY(offY), m_fullW(fullW), m_fullH(fullH), m_pad(pad)
+    {
+        // An opaque RGB32 source already is premultiplied ARGB once its alpha byte is set.
+        const bool opaque = source.format() == QImage::Format_RGB32;
+        m_src = opaque ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_fill = opaque ? 0xFF000000u : 0u;
+        m_sw = m_src.width();
+        m_sh = m_src.height();
+        const long double theta = static_cast<long double>(angle) / 180.0L * std::numbers::pi_v<long double>;
+        m_c = static_cast<double>(std::cos(theta));
+        m_s = static_cast<double>(std::sin(theta));
+        // Quarter turns land exactly on pixel centres.
+        if (std::fabs(m_s) < 1e-12) m_s = 0.0;
+        if (std::fabs(m_c) < 1e-12) m_c = 0.0;
+        m_base = reinterpret_cast<const QRgb*>(m_src.constBits());
+        m_stride = m_src.bytesPerLine() / 4;
+        // Source blocks of kBlock x kBlock that are all opaque white: a tile whose samples
+        // all come from such blocks (or from the white padding) is paper without any sampling.
+        const int sw = m_sw, sh = m_sh, bw = (sw + kBlock - 1) / kBlock, bh = (sh + kBlock - 1) / kBlock;
+        const QRgb fill = m_fill;
+        const QRgb* base = m_base;
+        const qsizetype stride = m_stride;
+        m_bw = bw;
+        m_blockWhite.assign(size_t(bw) * size_t(bh), 1);
+        ParallelRows(bh, 4, [&](int first, int last) {
+            for (int by = first; by < last; ++by)
+                for (int y = by * kBlock; y < std::min(sh, (by + 1) * kBlock); ++y) {
+                    const QRgb* r = base + stride * y;
+                    unsigned char* b = m_blockWhite.data() + size_t(by) * bw;
+                    for (int x = 0; x < sw; ++x)
+                        if ((r[x] | fill) != kWhite)
+                            b[x / kBlock] = 0;
+                }
+        });
+        m_uniform = UniformBlocks(base, stride, sw, sh, fill, m_blockWhite, bw, kBlock);
+    }
 
-    // Biased so that truncation is floor for every coordinate that can matter.
-    constexpr double kBias = 1 << 20;
-    // One stretch of a destination row; u and v start from the exact formula at x0.
-    const auto span = [&](int y, int x0, int x1) {
-        QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
-        const int fy = y + winY;
-        if (fy < 0 || fy >= fullH) {
-            std::fill(out + x0, out + x1, white);
-            return;
-        }
-        const double dy = fy + 0.5 - cy;
-        const double dx0 = winX + x0 + 0.5 - cx;
-        double u = c * dx0 + s * dy + cx - offX - 0.5 + kBias;
-        double v = -s * dx0 + c * dy + cy - offY - 0.5 + kBias;
-        for (int x = x0; x < x1; ++x, u += c, v -= s) {
-            const int fx = x + winX;
-            if (fx < 0 || fx >= fullW || u < kBias - 2 || v < kBias - 2 || u >= kBias + pw + 1
-                || v >= kBias + ph + 1) {
-                out[x] = white;
-                continue;
+    // Where in the result (full coordinates) the source pixel centre (x, y) lands.
+    void forward(double x, double y, double& fx, double& fy) const
+    {
+        const double cx = m_fullW / 2.0, cy = m_fullH / 2.0;
+        const double u = x + m_pad - cx + m_offX + 0.5, v = y + m_pad - cy + m_offY + 0.5;
+        fx = m_c * u - m_s * v + cx - 0.5;
+        fy = m_s * u + m_c * v + cy - 0.5;
+    }
+
+    // The source holds nothing but white (the result is all white).
+    bool allWhite() const
+    {
+        return std::all_of(m_blockWhite.begin(), m_blockWhite.end(), [](unsigned char b) { return b != 0; });
+    }
+    // The bounding box of the source's non-white blocks (source pixels), or false.
+    bool inkBlocks(QRect& box) const
+    {
+        const int bh = m_bw ? int(m_blockWhite.size() / size_t(m_bw)) : 0;
+        for (int by = 0; by < bh; ++by)
+            for (int bx = 0; bx < m_bw; ++bx)
+                if (!m_blockWhite[size_t(by) * m_bw + size_t(bx)])
+                    box |= QRect(bx * kBlock, by * kBlock, kBlock, kBlock);
+        box &= QRect(0, 0, m_sw, m_sh);
+        return !box.isEmpty();
+    }
+
+    // dest (all of it) = the window of the result whose top-left pixel is (winX, winY).
+    void render(QImage& dest, int winX, int winY) const
+    {
+        const QRgb fill = m_fill;
+        const int sw = m_sw, sh = m_sh, bw = m_bw, pad = m_pad, offX = m_offX, offY = m_offY;
+        const int fullW = m_fullW, fullH = m_fullH;
+        const double c = m_c, s = m_s;
+        const double cx = fullW / 2.0;
+        const double cy = fullH / 2.0;
+        const QRgb* base = m_base;
+        const qsizetype stride = m_stride;
+        const QRgb white = kWhite;
+        const std::vector<unsigned char>& blockWhite = m_blockWhite;
+        const std::vector<unsigned char>& uniform = m_uniform;
+        const int pw = sw + 2 * pad;
+        const int ph = sh + 2 * pad;
+        const auto at = [&](int xx, int yy) -> QRgb {
+            const int ox = xx - pad, oy = yy - pad;
+            return unsigned(ox) < unsigned(sw) && unsigned(oy) < unsigned(sh) ? base[stride * oy + ox] | fill : white;
+        };
+
+        // Biased so that truncation is floor for every coordinate that can matter.
+        constexpr double kBias = 1 << 20;
+        // One stretch of a destination row; u and v start from the exact formula at x0.
+        const auto span = [&](int y, int x0, int x1) {
+            QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
+            const int fy = y + winY;
+            if (fy < 0 || fy >= fullH) {
+                std::fill(out + x0, out + x1, white);
+                return;
             }
-            const int ub = int(u);
-            const int vb = int(v);
-            const int u0 = ub - int(kBias);
-            const int v0 = vb - int(kBias);
-            const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < pw && v0 + 2 < ph;
-            const int bx = u0 - 1 - pad, by = v0 - 1 - pad;
-            if (bx >= 0 && by >= 0 && bx + 3 < sw && by + 3 < sh) {
-                const unsigned char m = uniform[size_t(by) * sw + size_t(bx)];
-                if (m == kUniformWhite) {
+            const double dy = fy + 0.5 - cy;
+            const double dx0 = winX + x0 + 0.5 - cx;
+            double u = c * dx0 + s * dy + cx - offX - 0.5 + kBias;
+            double v = -s * dx0 + c * dy + cy - offY - 0.5 + kBias;
+            for (int x = x0; x < x1; ++x, u += c, v -= s) {
+                const int fx = x + winX;
+                if (fx < 0 || fx >= fullW || u < kBias - 2 || v < kBias - 2 || u >= kBias + pw + 1
+                    || v >= kBias + ph + 1) {
                     out[x] = white;
                     continue;
                 }
-                if (m) {
-                    const QRgb p = base[stride * by + bx] | fill;
-                    out[x] = OverBackground(int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF),
-                                            int(p & 0xFF), white);
-                    continue;
-                }
-            }
-            const float fu = float(u - ub);
-            const float fv = float(v - vb);
-            float wu[4], wv[4];
-            CubicWeights(fu, wu);
-            CubicWeights(fv, wv);
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int j = 0; j < 4; ++j) {
-                const int yy = v0 - 1 + j;
-                if (!inside && (yy < 0 || yy >= ph))
-                    continue;
-                float ra = 0, rr = 0, rg = 0, rb = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int xx = u0 - 1 + i;
-                    if (!inside && (xx < 0 || xx >= pw))
+                const int ub = int(u);
+                const int vb = int(v);
+                const int u0 = ub - int(kBias);
+                const int v0 = vb - int(kBias);
+                const bool inside = u0 >= 1 && v0 >= 1 && u0 + 2 < pw && v0 + 2 < ph;
+                const int bx = u0 - 1 - pad, by = v0 - 1 - pad;
+                if (bx >= 0 && by >= 0 && bx + 3 < sw && by + 3 < sh) {
+                    const unsigned char m = uniform[size_t(by) * sw + size_t(bx)];
+                    if (m == kUniformWhite) {
+                        out[x] = white;
                         continue;
-                    const QRgb p = at(xx, yy);
-                    const float w = wu[i];
-                    ra += w * float(p >> 24);
-                    rr += w * float((p >> 16) & 0xFF);
-                    rg += w * float((p >> 8) & 0xFF);
-                    rb += w * float(p & 0xFF);
-                }
-                a += wv[j] * ra;
-                r += wv[j] * rr;
-                g += wv[j] * rg;
-                b += wv[j] * rb;
-            }
-            out[x] = OverBackground(ClampByte(a), ClampByte(r), ClampByte(g), ClampByte(b), white);
-        }
-    };
-    // The source position of destination pixel (x, y), unbiased.
-    const auto sourceAt = [&](int x, int y, double& u, double& v) {
-        const double dx = winX + x + 0.5 - cx, dy = winY + y + 0.5 - cy;
-        u = c * dx + s * dy + cx - offX - 0.5;
-        v = -s * dx + c * dy + cy - offY - 0.5;
-    };
-    const auto tileIsPaper = [&](int x0, int y0, int x1, int y1) {
-        double umin = 1e18, umax = -1e18, vmin = 1e18, vmax = -1e18;
-        for (int cy2 : {y0, y1 - 1})
-            for (int cx2 : {x0, x1 - 1}) {
-                double u, v;
-                sourceAt(cx2, cy2, u, v);
-                umin = std::min(umin, u), umax = std::max(umax, u);
-                vmin = std::min(vmin, v), vmax = std::max(vmax, v);
-            }
-        // Taps reach one pixel before and two after; one more for rounding.
-        const int l = int(std::floor(umin)) - 2, r = int(std::floor(umax)) + 3;
-        const int t = int(std::floor(vmin)) - 2, b = int(std::floor(vmax)) + 3;
-        if (r < -3 || l > pw + 2 || b < -3 || t > ph + 2)
-            return true; // wholly outside the source: the white destination
-        if (l < 0 || t < 0 || r >= pw || b >= ph)
-            return false; // reaches the transparent outside: an edge
-        const int ol = std::max(0, l - pad), orr = std::min(sw - 1, r - pad);
-        const int ot = std::max(0, t - pad), ob = std::min(sh - 1, b - pad);
-        for (int by = ot / kBlock; by <= ob / kBlock && ot <= ob; ++by)
-            for (int bx = ol / kBlock; bx <= orr / kBlock && ol <= orr; ++bx)
-                if (!blockWhite[size_t(by) * bw + size_t(bx)])
-                    return false;
-        return true;
-    };
-    // Tiles: a turned row crosses a new source row at almost every pixel, a tile keeps
-    // the source it reads in cache.
-    constexpr int kTile = 64;
-    const int dw = dest.width();
-    ParallelRows(dest.height(), kTile, [&](int firstRow, int lastRow) {
-        for (int ty = firstRow; ty < lastRow; ty += kTile)
-            for (int tx = 0; tx < dw; tx += kTile) {
-                const int y1 = std::min(ty + kTile, lastRow), x1 = std::min(tx + kTile, dw);
-                if (tileIsPaper(tx, ty, x1, y1)) {
-                    for (int y = ty; y < y1; ++y) {
-                        QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
-                        std::fill(out + tx, out + x1, white);
                     }
-                    continue;
+                    if (m) {
+                        const QRgb p = base[stride * by + bx] | fill;
+                        out[x] = OverBackground(int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF),
+                                                int(p & 0xFF), white);
+                        continue;
+                    }
                 }
-                for (int y = ty; y < y1; ++y)
-                    span(y, tx, x1);
+                const float fu = float(u - ub);
+                const float fv = float(v - vb);
+                float wu[4], wv[4];
+                CubicWeights(fu, wu);
+                CubicWeights(fv, wv);
+                float a = 0, r = 0, g = 0, b = 0;
+                for (int j = 0; j < 4; ++j) {
+                    const int yy = v0 - 1 + j;
+                    if (!inside && (yy < 0 || yy >= ph))
+                        continue;
+                    float ra = 0, rr = 0, rg = 0, rb = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const int xx = u0 - 1 + i;
+                        if (!inside && (xx < 0 || xx >= pw))
+                            continue;
+                        const QRgb p = at(xx, yy);
+                        const float w = wu[i];
+                        ra += w * float(p >> 24);
+                        rr += w * float((p >> 16) & 0xFF);
+                        rg += w * float((p >> 8) & 0xFF);
+                        rb += w * float(p & 0xFF);
+                    }
+                    a += wv[j] * ra;
+                    r += wv[j] * rr;
+                    g += wv[j] * rg;
+                    b += wv[j] * rb;
+                }
+                out[x] = OverBackground(ClampByte(a), ClampByte(r), ClampByte(g), ClampByte(b), white);
             }
-    });
+        };
+        // The source position of destination pixel (x, y), unbiased.
+        const auto sourceAt = [&](int x, int y, double& u, double& v) {
+            const double dx = winX + x + 0.5 - cx, dy = winY + y + 0.5 - cy;
+            u = c * dx + s * dy + cx - offX - 0.5;
+            v = -s * dx + c * dy + cy - offY - 0.5;
+        };
+        const auto tileIsPaper = [&](int x0, int y0, int x1, int y1) {
+            double umin = 1e18, umax = -1e18, vmin = 1e18, vmax = -1e18;
+            for (int cy2 : {y0, y1 - 1})
+                for (int cx2 : {x0, x1 - 1}) {
+                    double u, v;
+                    sourceAt(cx2, cy2, u, v);
+                    umin = std::min(umin, u), umax = std::max(umax, u);
+                    vmin = std::min(vmin, v), vmax = std::max(vmax, v);
+                }
+            // Taps reach one pixel before and two after; one more for rounding.
+            const int l = int(std::floor(umin)) - 2, r = int(std::floor(umax)) + 3;
+            const int t = int(std::floor(vmin)) - 2, b = int(std::floor(vmax)) + 3;
+            if (r < -3 || l > pw + 2 || b < -3 || t > ph + 2)
+                return true; // wholly outside the source: the white destination
+            if (l < 0 || t < 0 || r >= pw || b >= ph)
+                return false; // reaches the transparent outside: an edge
+            const int ol = std::max(0, l - pad), orr = std::min(sw - 1, r - pad);
+            const int ot = std::max(0, t - pad), ob = std::min(sh - 1, b - pad);
+            for (int by = ot / kBlock; by <= ob / kBlock && ot <= ob; ++by)
+                for (int bx = ol / kBlock; bx <= orr / kBlock && ol <= orr; ++bx)
+                    if (!blockWhite[size_t(by) * bw + size_t(bx)])
+                        return false;
+            return true;
+        };
+        // Tiles: a turned row crosses a new source row at almost every pixel, a tile keeps
+        // the source it reads in cache.
+        constexpr int kTile = 64;
+        const int dw = dest.width();
+        ParallelRows(dest.height(), kTile, [&](int firstRow, int lastRow) {
+            for (int ty = firstRow; ty < lastRow; ty += kTile)
+                for (int tx = 0; tx < dw; tx += kTile) {
+                    const int y1 = std::min(ty + kTile, lastRow), x1 = std::min(tx + kTile, dw);
+                    if (tileIsPaper(tx, ty, x1, y1)) {
+                        for (int y = ty; y < y1; ++y) {
+                            QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
+                            std::fill(out + tx, out + x1, white);
+                        }
+                        continue;
+                    }
+                    for (int y = ty; y < y1; ++y)
+                        span(y, tx, x1);
+                }
+        });
+    }
+
+private:
+    static constexpr int kBlock = 32;
+    static constexpr QRgb kWhite = 0xFFFFFFFFu;
+    QImage m_src;
+    QRgb m_fill = 0;
+    int m_sw = 0, m_sh = 0, m_bw = 0;
+    double m_c = 1, m_s = 0;
+    const QRgb* m_base = nullptr;
+    qsizetype m_stride = 0;
+    int m_offX, m_offY, m_fullW, m_fullH, m_pad;
+    std::vector<unsigned char> m_blockWhite;
+    std::vector<unsigned char> m_uniform;
+};
+
+void RotateInto(const QImage& source, QImage& dest, double angle, int offX, int offY, int fullW, int fullH,
+                int winX, int winY, int pad = 0)
+{
+    Turner(source, angle, offX, offY, fullW, fullH, pad).render(dest, winX, winY);
 }
 
 struct Contribution {
@@ -378,6 +443,79 @@ void RotateBitmap(QImage& bitmap, bool padEdges, double angle)
     QImage tmp;
     Rotate(bitmap, tmp, padEdges, angle, true);
     bitmap = tmp;
+}
+
+bool RotateAndCropWhite(QImage& bitmap, bool padEdges, double angle)
+{
+    // Only an opaque bitmap is padded without a copy; the rest takes the plain way.
+    if (angle == 0 || !padEdges || bitmap.isNull() || bitmap.format() != QImage::Format_RGB32) {
+        RotateBitmap(bitmap, padEdges, angle);
+        return CropWhiteMargins(bitmap);
+    }
+    // The geometry of Rotate with the white padding left virtual.
+    const int pad = 5;
+    const int srcW = bitmap.width() + 2 * pad, srcH = bitmap.height() + 2 * pad;
+    const TSize keep = RotatedSize(bitmap.width(), bitmap.height(), float(angle));
+    const TSize size = RotatedSize(srcW, srcH, float(angle));
+    if (keep.width < 1 || keep.height < 1 || size.width < 1 || size.height < 1) {
+        RotateBitmap(bitmap, padEdges, angle);
+        return CropWhiteMargins(bitmap);
+    }
+    const int winX = -((keep.width - size.width) / 2);
+    const int winY = -((keep.height - size.height) / 2);
+    const Turner turner(bitmap, angle, (size.width - srcW) / 2, (size.height - srcH) / 2, size.width, size.height,
+                        pad);
+    // Only pixels near the source's ink can be anything but white: the turned corners of
+    // its non-white blocks, widened by the reach of the taps, bound the search.
+    QRect ink;
+    QRect source;
+    if (turner.inkBlocks(source)) {
+        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+        for (const double x : {double(source.left()) - 3, double(source.right()) + 3})
+            for (const double y : {double(source.top()) - 3, double(source.bottom()) + 3}) {
+                double fx = 0, fy = 0;
+                turner.forward(x, y, fx, fy);
+                minX = std::min(minX, fx - winX), maxX = std::max(maxX, fx - winX);
+                minY = std::min(minY, fy - winY), maxY = std::max(maxY, fy - winY);
+            }
+        const QRect window = QRect(QPoint(int(std::floor(minX)) - 4, int(std::floor(minY)) - 4),
+                                   QPoint(int(std::ceil(maxX)) + 4, int(std::ceil(maxY)) + 4))
+                                 .intersected(QRect(0, 0, keep.width, keep.height));
+        // Found band by band in a small strip: the whole turned image is never held.
+        constexpr int kBand = 256;
+        QImage strip(window.width(), std::min(kBand, window.height()), QImage::Format_RGB32);
+        if (!window.isEmpty() && strip.isNull())
+            throw std::bad_alloc();
+        for (int y0 = window.top(); y0 <= window.bottom(); y0 += kBand) {
+            const int rows = std::min(kBand, window.bottom() + 1 - y0);
+            QImage part(strip.bits(), strip.width(), rows, strip.bytesPerLine(), QImage::Format_RGB32);
+            turner.render(part, winX + window.left(), winY + y0);
+            for (int y = 0; y < rows; ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+                int first = -1, last = -1;
+                for (int x = 0; x < part.width(); ++x)
+                    if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                if (first >= 0)
+                    ink |= QRect(window.left() + first, y0 + y, last - first + 1, 1);
+            }
+        }
+    }
+    if (ink.isEmpty()) {
+        bitmap = NewWhiteBitmap(1, 1);
+        return false;
+    }
+    // Widened by a pixel where there is room, as FindInkBounds does.
+    const QRect crop = ink.adjusted(-1, -1, 1, 1).intersected(QRect(0, 0, keep.width, keep.height));
+    QImage out(crop.width(), crop.height(), QImage::Format_RGB32);
+    if (out.isNull())
+        throw std::bad_alloc();
+    turner.render(out, winX + crop.left(), winY + crop.top());
+    bitmap = out;
+    return true;
 }
 
 void CenterOnWhiteCanvas(QImage& bitmap, int width, int height)

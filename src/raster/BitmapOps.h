@@ -31,6 +31,10 @@ TSize RotatedSize(int width, int height, float angle);
 // source with 5 white pixels (the source is left padded) and trims the result back.
 void RotateBitmapTo(QImage& source, QImage& dest, bool padEdges, double angle);
 void RotateBitmap(QImage& bitmap, bool padEdges, double angle);
+// RotateBitmap followed by CropWhiteMargins, the same pixels, without ever holding the
+// whole turned image (the largest seal turned by 45° needs twice its pixels): only the
+// cropped result is made. Returns what CropWhiteMargins returns.
+bool RotateAndCropWhite(QImage& bitmap, bool padEdges, double angle);
 
 // White 24-bit canvas of the given size with the old image centred on it (cropped
 // symmetrically when smaller).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "raster/ByteSink.h"
+#include "raster/NativePath.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
@@ -124,7 +125,7 @@ QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
 void SaveBmpFile(const QImage& bitmap, const QString& fileName)
 {
     if (bitmap.isNull())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
     WriteFileAtomicStreamed(fileName, QStringLiteral("图像保存失败!"),
                             [&](const codec::ByteSink& sink) { return codec::WriteBmp(bitmap, 0, sink); });
 }

@@ -1,10 +1,11 @@
 // Deleting with retries and the message box hook of the front end.
 #include <thread>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "raster/ImageWriters.h"
+#include "raster/NativePath.h"
 
 namespace qzs {
 
@@ -27,22 +28,24 @@ MessageBoxHandler& Handler()
 bool DeleteFileRetry(const QString& fileName, bool raiseOnFailure, int attempts)
 {
     const QString name = fileName.trimmed();
-    if (!QFileInfo::exists(name))
+    const QByteArray path = NativePath(name);
+    struct stat st {};
+    const auto exists = [&] { return !path.isEmpty() && ::lstat(path.constData(), &st) == 0; };
+    if (!exists())
         return true;
     for (int i = 0; i < attempts; ++i) {
         LetMessagesRun();
-        QFile f(name);
-        if (!(f.permissions() & QFileDevice::WriteOwner))
-            f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-        f.remove();
+        if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+            ::chmod(path.constData(), (st.st_mode & 07777) | S_IWUSR);
+        ::unlink(path.constData());
         LetMessagesRun();
-        if (!QFileInfo::exists(name))
+        if (!exists())
             return true;
         if (i + 1 < attempts)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (raiseOnFailure)
-        throw QzError(QStringLiteral("文件删除失败\r\n") + name);
+        throw QzError(QStringLiteral("文件删除失败\r\n") + DisplayPath(name));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <libimagequant.h>
 
 #include "raster/GifEncodeExact.h"
+#include "raster/NativePath.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
@@ -180,7 +181,7 @@ TGifPicture codec::MakeGifQuantised(const QImage& bitmap, bool transparent, TCol
 void TGifPicture::SaveToFile(const QString& fileName) const
 {
     if (data.isEmpty())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
     WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
 }
 

@@ -21,6 +21,13 @@ QString ImageFileTypeName(ImageFileType type)
 
 namespace codec {
 
+QString FailureReason(const Failure& failure)
+{
+    if (std::strcmp(failure.what(), "out of memory") == 0)
+        return QStringLiteral("内存不足");
+    return QString::fromUtf8(failure.what());
+}
+
 ImageFileType DetectType(const QByteArray& data)
 {
     const auto* d = reinterpret_cast<const unsigned char*>(data.constData());

@@ -41,6 +41,10 @@ struct Frame {
     double dpiY = 0;
 };
 
+// The reason of a failure as the program's messages give it ("内存不足" for a lack of
+// memory, the codec's own words otherwise).
+QString FailureReason(const Failure& failure);
+
 ImageFileType DetectType(const QByteArray& data);
 
 // Parameters of image `frame` (type Unknown when the bytes are no known format).

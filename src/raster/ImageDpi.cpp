@@ -1,6 +1,7 @@
 // Stamping the resolution into a written image file, format by format, without
 // decoding the pixels.
 #include "raster/ImageCodecs.h"
+#include "raster/NativePath.h"
 #include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
 #include "raster/RasterCommon.h"
@@ -34,7 +35,7 @@ void SetImageFileDpi(const QString& fileName, int dpi)
             return;
         }
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
     }
     WriteFileAtomic(fileName, stamped, QStringLiteral("图像保存失败!"));
 }

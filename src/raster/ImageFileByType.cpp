@@ -1,13 +1,18 @@
 // Writing a finished image by the kind its extension names, with the resolution put in
 // while encoding.
 #include "raster/ByteSink.h"
+#include "raster/NativePath.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
+#include <new>
+
 namespace qzs {
 
-void WriteImageFileByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o)
+namespace {
+
+void WriteByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o)
 {
     const QString failed = QStringLiteral("图像保存失败!");
     if (ext == "tif") {
@@ -35,14 +40,25 @@ void WriteImageFileByType(QImage image, const QString& fileName, const QString& 
             // Any other extension, .gif included, gets GIF data; GIF has no resolution.
             data = MakeGifPicture(image, o.transparent, o.keyColor).data;
     } catch (const codec::Failure& e) {
-        throw QzError(failed + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(failed + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const QzError&) {
-        throw QzError(failed + fileName);
+        throw QzError(failed + DisplayPath(fileName));
     }
     image = QImage(); // the largest seal is held once as pixels and once encoded, not twice
     if (data.isEmpty())
-        throw QzError(failed + fileName);
+        throw QzError(failed + DisplayPath(fileName));
     WriteFileAtomic(fileName, data, failed);
+}
+
+} // namespace
+
+void WriteImageFileByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o)
+{
+    try {
+        WriteByType(std::move(image), fileName, ext, o);
+    } catch (const std::bad_alloc&) {
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+    }
 }
 
 } // namespace qzs

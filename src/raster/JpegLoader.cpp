@@ -1,5 +1,7 @@
 // JPEG reading on libjpeg(-turbo), from memory, with the JFIF density.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include "raster/ImageCodecs.h"
 #include "raster/JpegCommon.h"
 #include "raster/RasterCommon.h"
@@ -10,18 +12,51 @@ namespace {
 
 // Progressive files can carry endless scans; real ones have a few dozen.
 constexpr int kMaxScans = 500;
+// Every scan walks all the blocks of its components, however little it holds: a file
+// of a few hundred bytes per scan can repeat a scan until decoding takes minutes. The
+// scans of a file may together visit each block this many times (the usual progression
+// visits it about five times) ...
+constexpr long long kMaxBlockPasses = 32;
+// ... and a small picture may always take this many block visits.
+constexpr long long kMinBlockVisits = 1LL << 22;
+
+// The decoder's progress hook, counting the blocks that the scans read so far.
+struct WorkMonitor {
+    jpeg_progress_mgr mgr{};
+    long long limit = 0;
+    long long visits = 0;
+    int countedScan = 0;
+    bool exceeded = false;
+};
+
+long long BlocksOfScan(const jpeg_decompress_struct& d)
+{
+    long long blocks = 0;
+    for (int i = 0; i < d.comps_in_scan; ++i)
+        if (const jpeg_component_info* c = d.cur_comp_info[i])
+            blocks += (long long)c->width_in_blocks * c->height_in_blocks;
+    return blocks;
+}
 
 void Progress(j_common_ptr cinfo)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > kMaxScans)
+    auto* m = reinterpret_cast<WorkMonitor*>(cinfo->progress);
+    if (d->input_scan_number == m->countedScan)
+        return;
+    // A new scan is about to be read: its blocks are counted before they are visited.
+    m->countedScan = d->input_scan_number;
+    m->visits += BlocksOfScan(*d);
+    if (d->input_scan_number > kMaxScans || m->visits > m->limit) {
+        m->exceeded = true;
         (*cinfo->err->error_exit)(cinfo);
+    }
 }
 
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
-    jpeg_progress_mgr progress{};
+    WorkMonitor progress{};
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
 };
 
@@ -30,11 +65,17 @@ bool ReadHeader(Decompressor* d, const QByteArray* data)
     if (setjmp(d->err.jump))
         return false;
     jpeg_create_decompress(&d->cinfo);
-    d->progress.progress_monitor = Progress;
-    d->cinfo.progress = &d->progress;
+    d->progress.mgr.progress_monitor = Progress;
+    d->progress.limit = std::numeric_limits<long long>::max();
+    d->cinfo.progress = &d->progress.mgr;
     jpeg_mem_src(&d->cinfo, reinterpret_cast<const unsigned char*>(data->constData()),
                  static_cast<unsigned long>(data->size()));
     jpeg_read_header(&d->cinfo, TRUE);
+    // The components' sizes in blocks are known once the frame header is read.
+    long long blocks = 0;
+    for (int i = 0; i < d->cinfo.num_components; ++i)
+        blocks += (long long)d->cinfo.comp_info[i].width_in_blocks * d->cinfo.comp_info[i].height_in_blocks;
+    d->progress.limit = std::max(kMinBlockVisits, kMaxBlockPasses * blocks);
     return true;
 }
 
@@ -123,7 +164,8 @@ Frame DecodeJpeg(const QByteArray& data)
     if (f.image.isNull())
         throw Failure("out of memory");
     if (!ReadPixels(&d, &f.image, cmyk))
-        throw Failure(d.err.message);
+        throw Failure(d.progress.exceeded ? "too many scans for the picture's size (decoding work is bounded)"
+                                          : d.err.message);
     // A file that ends early decodes with grey filler; that is a broken file.
     if (d.err.hitEof)
         throw Failure("premature end of JPEG data");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "raster/ImageCodecs.h"
+#include "raster/NativePath.h"
 #include "raster/ImageWriters.h"
 #include "raster/JpegCommon.h"
 #include "raster/RasterCommon.h"
@@ -145,7 +146,7 @@ void SaveJpegFile(const QImage& bitmap, const QString& fileName, int quality)
     try {
         data = codec::EncodeJpeg(bitmap, quality);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
     }
     WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
 }

@@ -1,11 +1,12 @@
 #include "raster/PictureLoad.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 #include <new>
 #include <QPainter>
+#include <unistd.h>
 
 #include "raster/BitmapOps.h"
+#include "raster/NativePath.h"
 #include "raster/RasterCommon.h"
 
 namespace qzs {
@@ -44,7 +45,7 @@ QImage OverWhite(QImage image)
 
 ImageParams ReadImageParams(const QString& fileName, int frame)
 {
-    const QString fail = QStringLiteral("图像信息获取失败!") + fileName;
+    const QString fail = QStringLiteral("图像信息获取失败!") + DisplayPath(fileName);
     const QByteArray data = ReadPicture(fileName, QStringLiteral("图像信息获取失败!"));
     ImageParams p;
     try {
@@ -65,20 +66,20 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
     try {
         params = codec::Probe(data, 0);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("获取图像参数失败!") + fileName);
+        throw QzError(QStringLiteral("获取图像参数失败!") + DisplayPath(fileName));
     }
     if (params.type == ImageFileType::Unknown)
-        throw QzError(QStringLiteral("未知的图片类型!") + fileName);
+        throw QzError(QStringLiteral("未知的图片类型!") + DisplayPath(fileName));
     if (frameIndex < 0)
-        throw QzError(QStringLiteral("文件中图片序号不能小于0\r\n") + fileName);
+        throw QzError(QStringLiteral("文件中图片序号不能小于0\r\n") + DisplayPath(fileName));
     if (frameIndex >= params.imageCount)
         throw QzError(QStringLiteral("文件中图片序号不能大于或等于") + QString::number(params.imageCount)
-                      + QStringLiteral("\r\n") + fileName);
+                      + QStringLiteral("\r\n") + DisplayPath(fileName));
     if (frameIndex > 0) {
         try {
             params = codec::Probe(data, frameIndex);
         } catch (const codec::Failure&) {
-            throw QzError(QStringLiteral("获取图像参数失败!") + fileName);
+            throw QzError(QStringLiteral("获取图像参数失败!") + DisplayPath(fileName));
         }
     }
     const bool mono = params.bitsPerSample == 1 && params.samplesPerPixel == 1;
@@ -86,12 +87,18 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
     try {
         frame = codec::Decode(data, frameIndex);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName + QStringLiteral("\r\n内存不足"));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
-    QImage canvas = OverWhite(std::move(frame.image));
-    bitmap = mono ? canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : canvas;
+    try {
+        QImage canvas = OverWhite(std::move(frame.image));
+        bitmap = mono ? canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : canvas;
+        if (bitmap.isNull())
+            throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+    }
     double dpi = frame.dpiX > 0 ? frame.dpiX : frame.dpiY;
     if (dpi <= 0)
         dpi = ScreenPixelsPerInch();
@@ -101,8 +108,37 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
 float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format format)
 {
     const float dpi = LoadPictureFrame(fileName, bitmap, 0);
-    bitmap = format == QImage::Format_RGB32 ? To24Bit(bitmap) : bitmap.convertToFormat(format);
+    try {
+        bitmap = format == QImage::Format_RGB32 ? To24Bit(bitmap) : bitmap.convertToFormat(format);
+        if (bitmap.isNull())
+            throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+    }
     return dpi;
+}
+
+QImage DecodePictureKeepingAlpha(const QByteArray& data)
+{
+    if (codec::DetectType(data) == ImageFileType::Unknown)
+        throw codec::Failure("unknown image type");
+    QImage image = codec::Decode(data, 0).image;
+    if (image.isNull())
+        throw codec::Failure("out of memory");
+    return image;
+}
+
+QImage LoadPictureKeepingAlpha(const QString& fileName)
+{
+    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    try {
+        return DecodePictureKeepingAlpha(data);
+    } catch (const codec::Failure& e) {
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n")
+                      + codec::FailureReason(e));
+    } catch (const std::bad_alloc&) {
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+    }
 }
 
 void LoadPictureGdiplus(const QString& fileName, QImage& bitmap)
@@ -111,7 +147,7 @@ void LoadPictureGdiplus(const QString& fileName, QImage& bitmap)
     try {
         bitmap = OverWhite(std::move(codec::Decode(data, 0).image));
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
     }
 }
 
@@ -124,7 +160,7 @@ void LoadGifFile(const QString& fileName, QImage& bitmap)
             throw codec::Failure("not a GIF file");
         frame = codec::DecodeGif(data, 0);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
     }
     DrawGraphicToBitmap(frame.image, bitmap);
 }
@@ -133,7 +169,7 @@ TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
 {
     const ImageParams p = ReadImageParams(fileName, frameIndex);
     if (frameIndex < 0 || frameIndex >= p.imageCount)
-        throw QzError(QStringLiteral("图像信息获取失败!") + fileName);
+        throw QzError(QStringLiteral("图像信息获取失败!") + DisplayPath(fileName));
     const int screen = ScreenPixelsPerInch();
     TImageInfo info;
     info.width = p.width;
@@ -148,7 +184,7 @@ TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
             const int dpi = f.dpiX > 0 ? int(f.dpiX) : screen;
             info.dpiX = info.dpiY = dpi;
         } catch (const codec::Failure&) {
-            throw QzError(QStringLiteral("图像信息获取失败!") + fileName);
+            throw QzError(QStringLiteral("图像信息获取失败!") + DisplayPath(fileName));
         }
     }
     return info;
@@ -161,13 +197,16 @@ int GetImageDpi(const QString& fileName, int frameIndex)
 
 int CountImagesInFile(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        throw QzError(QStringLiteral("文件不存在!") + fileName);
-    // A file we may not read is not an invalid picture: say why it cannot be read.
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::ReadOnly))
-        throw QzError(QStringLiteral("图像信息获取失败!") + fileName + QStringLiteral("\r\n") + probe.errorString());
-    probe.close();
+    // A file we may not read, or a pipe, is not an invalid picture: say why it cannot be read.
+    QString reason;
+    int err = 0;
+    const int fd = OpenRegularFile(fileName, reason, &err);
+    if (fd < 0) {
+        if (err == ENOENT || err == ENOTDIR)
+            throw QzError(QStringLiteral("文件不存在!") + DisplayPath(fileName));
+        throw QzError(QStringLiteral("图像信息获取失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
+    }
+    ::close(fd);
     QString kept;
     int count = 0;
     try {
@@ -177,7 +216,7 @@ int CountImagesInFile(const QString& fileName)
     }
     if (count >= 1)
         return count;
-    throw QzError(QStringLiteral("文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + fileName);
+    throw QzError(QStringLiteral("文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + DisplayPath(fileName));
 }
 
 TDialogFilter SetPictureDialogFilter(const QString& extensions, const QString& defaultExt)

@@ -18,6 +18,11 @@ ImageParams ReadImageParams(const QString& fileName, int frame);
 float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex);
 // Frame 0, then converted to format (callers pass QImage::Format_RGB32, "24-bit").
 float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format format);
+// The first image as the file holds it, transparent parts kept (straight ARGB32).
+// Raises "图像加载失败!" + name + the reason.
+QImage LoadPictureKeepingAlpha(const QString& fileName);
+// Its decoding, on bytes in memory; raises codec::Failure.
+QImage DecodePictureKeepingAlpha(const QByteArray& data);
 // The first image over white, 24-bit.
 void LoadPictureGdiplus(const QString& fileName, QImage& bitmap);
 // A GIF's first image over white.

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "raster/ImageCodecs.h"
+#include "raster/NativePath.h"
 #include "raster/ImageWriters.h"
 #include "raster/PngEncodeFast.h"
 #include "raster/RasterCommon.h"
@@ -125,7 +126,7 @@ void SavePngFile(const QImage& bitmap, const QString& fileName, bool transparent
     try {
         data = codec::EncodePng(bitmap, transparent, keyColor);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
     }
     WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
 }
@@ -136,7 +137,7 @@ void SavePngWithOpacity(const QImage& bitmap, const QString& targetFile, int opa
     try {
         data = codec::EncodePngWithOpacity(bitmap, opacity);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + targetFile);
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(targetFile));
     }
     WriteFileAtomic(targetFile, data, QStringLiteral("图像保存失败!"));
 }
@@ -148,7 +149,7 @@ void SavePngWithOpacity(const QString& sourceFile, const QString& targetFile, in
     try {
         image = codec::DecodePng(src).image;
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + sourceFile);
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(sourceFile));
     }
     opacity = std::clamp(opacity, 0, 100);
     // Drawn onto a fully transparent target: white drops out, everything else keeps
@@ -165,7 +166,7 @@ void SavePngWithOpacity(const QString& sourceFile, const QString& targetFile, in
     try {
         data = codec::EncodePngRgba(image);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + targetFile);
+        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(targetFile));
     }
     WriteFileAtomic(targetFile, data, QStringLiteral("图像保存失败!"));
 }

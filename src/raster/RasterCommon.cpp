@@ -1,11 +1,17 @@
 #include "raster/RasterCommon.h"
 
 #include <cstdio>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include "raster/NativePath.h"
 #include "raster/SafeSave.h"
+
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qzs {
 
@@ -78,16 +84,92 @@ int ScreenPixelsPerInch()
     return 96;
 }
 
+QString NotRegularReason()
+{
+    return QStringLiteral("不是普通文件");
+}
+
+int OpenRegularFile(const QString& fileName, QString& reason, int* err)
+{
+    const QByteArray name = NativePath(fileName);
+    struct stat st {};
+    // Looked at before it is opened: opening a pipe waits for a writer, a device may act.
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        const int e = name.isEmpty() ? ENOENT : errno;
+        if (err)
+            *err = e;
+        reason = SystemReason(e);
+        return -1;
+    }
+    if (err)
+        *err = 0;
+    if (S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : NotRegularReason();
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = NotRegularReason();
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 QByteArray ReadWholeFile(const QString& fileName, const QString& failMessage)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw QzError(failMessage + fileName + QStringLiteral("\r\n") + f.errorString());
-    if (f.size() > kMaxImageFileBytes)
-        throw QzError(failMessage + fileName + QStringLiteral("\r\n文件过大"));
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw QzError(failMessage + fileName + QStringLiteral("\r\n") + f.errorString());
+    const auto fail = [&](const QString& reason) {
+        return QzError(failMessage + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
+    };
+    QString reason;
+    const int fd = OpenRegularFile(fileName, reason);
+    if (fd < 0)
+        throw fail(reason);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw fail(SystemReason(errno));
+    if (st.st_size > kMaxImageFileBytes)
+        throw fail(QStringLiteral("文件过大"));
+    QByteArray data;
+    try {
+        data.resize(qsizetype(st.st_size));
+    } catch (const std::bad_alloc&) {
+        throw fail(QStringLiteral("内存不足"));
+    }
+    // The file may change while it is read: take what is there, up to the limit.
+    qsizetype got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (data.size() > kMaxImageFileBytes)
+                throw fail(QStringLiteral("文件过大"));
+            char probe[65536];
+            const ssize_t n = ::read(fd, probe, sizeof probe);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw fail(SystemReason(errno));
+            if (n == 0)
+                break;
+            data.append(probe, n);
+            got += n;
+            continue;
+        }
+        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fail(SystemReason(errno));
+        if (n == 0) {
+            data.truncate(got);
+            break;
+        }
+        got += n;
+    }
     return data;
 }
 

@@ -56,24 +56,40 @@ public:
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
+    // The temporary file, open for reading and writing (for libraries that take an fd).
+    int fd() const { return m_fd; }
     // Local path of the temporary file (for libraries that open by name).
-    const QString& tempPath() const { return m_temp; }
+    QString tempPath() const;
     // The file that is replaced, after following links.
-    const QString& targetPath() const { return m_target; }
+    QString targetPath() const;
+    // Permission bits of the file when it is new, less the umask (default 0666 less
+    // the umask); a replaced file keeps its own.
+    void setNewFileMode(unsigned mode);
     void write(const char* data, qint64 size);
+    // Raises the save's message with the reason for errno err (none for 0).
+    [[noreturn]] void fail(int err) const;
     void commit();
 private:
     QString m_userPath;
     QString m_fail;
-    QString m_target;
-    QString m_temp;
+    QByteArray m_target;
+    QByteArray m_folder;
+    QByteArray m_temp;
     int m_fd = -1;
     bool m_keepMode = false;
     unsigned m_mode = 0;
+    int m_newMode = -1;
     unsigned m_owner = 0;
     unsigned m_group = 0;
     bool m_done = false;
 };
+
+// Opens a file from outside for reading by its byte name, only when it is a regular
+// file (a pipe is never waited on); -1 and the reason ("不是普通文件", the system's
+// words) when not; err gets the errno of a name that cannot be looked up (ENOENT ...),
+// else 0.
+int OpenRegularFile(const QString& fileName, QString& reason, int* err = nullptr);
+QString NotRegularReason();
 
 // Whole-file helpers; both raise the message given with the file name appended, and
 // the system's reason where there is one.

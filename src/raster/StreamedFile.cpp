@@ -1,4 +1,5 @@
 #include "raster/ByteSink.h"
+#include "raster/NativePath.h"
 
 #include "raster/RasterCommon.h"
 
@@ -14,7 +15,7 @@ void WriteFileAtomicStreamed(const QString& fileName, const QString& failMessage
         return true;
     };
     if (!produce(sink))
-        throw QzError(failMessage + fileName);
+        throw QzError(failMessage + DisplayPath(fileName));
     out.commit();
 }
 

@@ -19,8 +19,15 @@ struct TiffErrors {
     std::string last;
 };
 
-// mode as TIFFOpen; errors may be null to keep nothing.
-TiffPtr OpenTiffFile(const QString& path, const char* mode, TiffErrors* errors);
+// An open file read and written through its descriptor; err keeps the errno of the
+// first failed read or write, for the message.
+struct TiffFd {
+    int fd = -1;
+    int err = 0;
+};
+// mode as TIFFOpen ("w", "r+"); the file is used from its start and stays open when the
+// handle is closed. errors may be null to keep nothing.
+TiffPtr OpenTiffFd(TiffFd& file, const char* mode, TiffErrors* errors);
 // Read position over bytes in memory; owned by the caller, outlives the handle.
 struct TiffMemory {
     const QByteArray* data = nullptr;

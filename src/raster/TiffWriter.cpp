@@ -3,11 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
+#include "raster/NativePath.h"
 #include "raster/RasterCommon.h"
 #include "raster/TiffCommon.h"
 
@@ -78,10 +81,68 @@ void MemUnmap(thandle_t, void*, toff_t) {}
 
 } // namespace
 
-TiffPtr OpenTiffFile(const QString& path, const char* mode, TiffErrors* errors)
+namespace {
+
+tmsize_t FdRead(thandle_t h, void* buf, tmsize_t size)
+{
+    auto* f = static_cast<TiffFd*>(h);
+    tmsize_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(f->fd, static_cast<char*>(buf) + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            f->err = errno;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+tmsize_t FdWrite(thandle_t h, void* buf, tmsize_t size)
+{
+    auto* f = static_cast<TiffFd*>(h);
+    tmsize_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(f->fd, static_cast<const char*>(buf) + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            // Kept for the message: libtiff only says that a write failed.
+            f->err = errno;
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+toff_t FdSeek(thandle_t h, toff_t off, int whence)
+{
+    const off_t at = ::lseek(static_cast<TiffFd*>(h)->fd, off_t(off), whence);
+    return at < 0 ? toff_t(-1) : toff_t(at);
+}
+
+int FdClose(thandle_t) { return 0; } // the fd belongs to the caller
+
+toff_t FdSize(thandle_t h)
+{
+    struct stat st {};
+    return ::fstat(static_cast<TiffFd*>(h)->fd, &st) == 0 ? toff_t(st.st_size) : 0;
+}
+
+} // namespace
+
+TiffPtr OpenTiffFd(TiffFd& file, const char* mode, TiffErrors* errors)
 {
     auto opts = MakeOptions(errors);
-    return TiffPtr(TIFFOpenExt(QFile::encodeName(path).constData(), mode, opts.get()));
+    if (::lseek(file.fd, 0, SEEK_SET) < 0)
+        return nullptr;
+    return TiffPtr(TIFFClientOpenExt("file", mode, &file, FdRead, FdWrite, FdSeek, FdClose, FdSize, MemMap,
+                                     MemUnmap, opts.get()));
 }
 
 TiffPtr OpenTiffMemory(TiffMemory& memory, TiffErrors* errors)
@@ -167,22 +228,36 @@ bool WritePage(TIFF* tif, const QImage& bitmap, float dpiX, float dpiY)
 
 } // namespace
 
+namespace {
+
+// A failed TIFF save: the system's reason when a write failed, else libtiff's words.
+[[noreturn]] void FailTiff(const AtomicFile& out, const codec::TiffFd& io, const codec::TiffErrors& errors,
+                           const QString& fail)
+{
+    if (io.err)
+        out.fail(io.err);
+    throw QzError(errors.last.empty() ? fail : fail + QStringLiteral("\r\n") + QString::fromStdString(errors.last));
+}
+
+} // namespace
+
 void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, float dpiY)
 {
-    const QString fail = QStringLiteral("图像保存失败!") + fileName;
+    const QString fail = QStringLiteral("图像保存失败!") + DisplayPath(fileName);
     if (bitmap.isNull())
         throw QzError(fail);
     AtomicFile out(fileName);
     {
         codec::TiffErrors errors;
-        codec::TiffPtr tif = codec::OpenTiffFile(out.tempPath(), "w", &errors);
+        codec::TiffFd io{out.fd()};
+        codec::TiffPtr tif = codec::OpenTiffFd(io, "w", &errors);
         if (!tif || !WritePage(tif.get(), bitmap, dpiX, dpiY))
-            throw QzError(fail);
+            FailTiff(out, io, errors, fail);
         TIFF* raw = tif.release();
-        TIFFFlush(raw);
+        const bool flushed = TIFFFlush(raw) != 0;
         TIFFClose(raw);
-        if (!errors.last.empty())
-            throw QzError(fail);
+        if (!flushed || io.err || !errors.last.empty())
+            FailTiff(out, io, errors, fail);
     }
     out.commit();
 }
@@ -190,31 +265,29 @@ void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, flo
 void StampTiffFileDpi(const QString& fileName, const QByteArray& data, int count, int dpi)
 {
     // Changed on a copy that replaces the file only when every page is done.
-    const QString fail = QStringLiteral("图像保存失败!") + fileName;
+    const QString fail = QStringLiteral("图像保存失败!") + DisplayPath(fileName);
     AtomicFile out(fileName);
-    {
-        QFile f(out.tempPath());
-        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-            throw QzError(fail);
-    }
+    out.write(data.constData(), data.size());
     {
         codec::TiffErrors errors;
-        codec::TiffPtr tif = codec::OpenTiffFile(out.tempPath(), "r+", &errors);
+        codec::TiffFd io{out.fd()};
+        codec::TiffPtr tif = codec::OpenTiffFd(io, "r+", &errors);
         if (!tif)
-            throw QzError(QStringLiteral("图像加载失败!") + fileName);
+            throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
         for (int i = 0; i < count; ++i) {
             if (!TIFFSetDirectory(tif.get(), tdir_t(i)))
-                throw QzError(QStringLiteral("图像加载失败!") + fileName);
+                throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
             if (!TIFFSetField(tif.get(), TIFFTAG_XRESOLUTION, double(dpi))
                 || !TIFFSetField(tif.get(), TIFFTAG_YRESOLUTION, double(dpi))
                 || !TIFFSetField(tif.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH)
                 || !TIFFRewriteDirectory(tif.get()))
-                throw QzError(fail);
+                FailTiff(out, io, errors, fail);
         }
         TIFF* raw = tif.release();
+        const bool flushed = TIFFFlush(raw) != 0;
         TIFFClose(raw);
-        if (!errors.last.empty())
-            throw QzError(fail);
+        if (!flushed || io.err || !errors.last.empty())
+            FailTiff(out, io, errors, fail);
     }
     out.commit();
 }

@@ -4,10 +4,11 @@
 #include "raster/BitmapOps.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
+#include "raster/NativePath.h"
+#include "raster/PictureCache.h"
 #include "raster/PictureLoad.h"
 #include "raster/RasterCommon.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <new>
 
@@ -17,12 +18,13 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
 {
     const SealDesign& d = c.design();
     const QString file = d.text("btn_bmp");
-    if (!d.isChecked("chk_bmp") || file == "..." || !QFileInfo(file).isFile())
+    if (!d.isChecked("chk_bmp") || file == "..." || !PictureFileExists(file))
         return;
     PictureElement& img2 = c.picture();
     img2.visible = true;
 
-    LoadPictureFile(file, working, QImage::Format_RGB32);
+    // Decoded once per file and change, not at every generation.
+    LoadPictureFileCached(file, working);
     img2.picture = working;
 
     // Copies share their pixels until one is changed: a large picture is held once.
@@ -64,11 +66,11 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
         reduced.reinterpretAsFormat(QImage::Format_RGB32);
         working = std::move(reduced);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + file + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const QzError& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + file + QStringLiteral("\r\n") + e.message());
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + e.message());
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + file + QStringLiteral("\r\n内存不足"));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n内存不足"));
     }
 
     FlattenThroughPng(working, clWhite);

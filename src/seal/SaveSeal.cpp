@@ -3,10 +3,11 @@
 #include "raster/BitmapOps.h"
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
+#include "raster/NativePath.h"
+#include "raster/SafeSave.h"
+#include "seal/Folders.h"
 #include "seal/SealComposition.h"
 #include "seal/VectorExport.h"
-
-#include "raster/SafeSave.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -22,11 +23,17 @@ const QString kSaveFailed = QStringLiteral("图像保存失败!");
 QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& o)
 {
     QImage copy = stored; // every step below makes its own result
-    if (o.rotation != 0)
-        RotateBitmap(copy, true, o.rotation);
-    copy = To24Bit(copy);
-    if (o.crop)
-        CropWhiteMargins(copy);
+    if (o.rotation != 0 && o.crop) {
+        // Only the cropped turn is made: the whole turned seal can be twice its size.
+        RotateAndCropWhite(copy, true, o.rotation);
+        copy = To24Bit(copy);
+    } else {
+        if (o.rotation != 0)
+            RotateBitmap(copy, true, o.rotation);
+        copy = To24Bit(copy);
+        if (o.crop)
+            CropWhiteMargins(copy);
+    }
     if (o.binarize)
         BinarizeBitmap(copy, o.threshold);
     return copy;
@@ -54,9 +61,14 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
         file.dpi = o.dpi;
         WriteImageFileByType(std::move(image), fileName, ext, file);
     } catch (const std::bad_alloc&) {
-        throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n内存不足"));
+        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
     return true;
+}
+
+QStringList ProgramOwnFiles()
+{
+    return {DataFolder() + QString::fromUtf8(FormatStoreFileName), DataFolder() + QString::fromUtf8(SettingsFileName)};
 }
 
 SealOutputOptions OutputOptionsOf(const SealComposition& c)
@@ -80,6 +92,8 @@ bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOpt
     // After a failed generation the stored seal is an older design than the one on screen.
     if (c.generationFailed())
         throw QzError("图章生成失败!");
+    // A seal never lands on the formats or the settings, whatever the name's spelling.
+    RefuseOverwritingInputs(fileName, ProgramOwnFiles(), kSaveFailed);
     if (IsVectorSealFile(fileName)) {
         SaveVectorSeal(c, fileName, options, notice);
         return true;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qzs {
@@ -37,10 +38,15 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
 
 class SealComposition;
 
+// The files of the program's own data that no picture save may replace: the format
+// store and the settings file in the data folder.
+QStringList ProgramOwnFiles();
+
 // The output options as the design and the window's flags give them.
 SealOutputOptions OutputOptionsOf(const SealComposition& c);
 // "保存图章" after the generation: the stored seal with the design's options. Refuses
-// ("图章生成失败!") when there is no seal or the last generation failed. A .svg or .pdf name
+// ("图章生成失败!") when there is no seal or the last generation failed, and
+// ("图像保存失败!" + the name + why) when the name is one of ProgramOwnFiles(). A .svg or .pdf name
 // gets the vector seal (no transparency question; `notice` hears once that image effects
 // stay out of it).
 bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,

@@ -4,6 +4,7 @@
 #include "seal/ExternalPicture.h"
 #include "seal/Units.h"
 #include "raster/BitmapOps.h"
+#include "raster/PictureCache.h"
 #include "raster/RasterCommon.h"
 
 #include <QScopeGuard>
@@ -246,6 +247,18 @@ void SealComposition::applyFillingStripe()
     m_frames[0].setFillingStripe(stripe);
 }
 
+void SealComposition::prepareFillingPicture()
+{
+    // Through the bounded loader, once per file and change; a name that is no file draws
+    // the plain outline, a file that is no picture stops the generation with its message.
+    TShapeEx& frame = m_frames[0];
+    const QString& stripe = frame.FillingStripe();
+    if (stripe.isEmpty() || frame.StripeHatchStyle() >= 0 || !PictureFileExists(stripe))
+        frame.setFillingPicture(QImage());
+    else
+        frame.setFillingPicture(LoadPictureKeepingAlphaCached(stripe));
+}
+
 void SealComposition::applySubFrameSize(int frame)
 {
     const FrameControlNames& n = FrameControls(frame);
@@ -396,6 +409,17 @@ void SealComposition::PaintPanel(QPainter& p, bool background)
     }
 }
 
+const QImage& SealComposition::preview() const
+{
+    if (m_previewTurn != 0) {
+        QImage turned = m_preview;
+        RotateBitmap(turned, true, m_previewTurn);
+        m_preview = std::move(turned);
+        m_previewTurn = 0;
+    }
+    return m_preview;
+}
+
 void SealComposition::Generate()
 {
     if (!m_design.isChecked("ck_refresh") || busy || m_design.anyNumberFieldEmpty())
@@ -440,6 +464,7 @@ void SealComposition::Generate()
         BringToFront({ElementKind::FreeText, i});
     }
 
+    prepareFillingPicture();
     PrepareExternalPicture(*this, working);
 
     BringToFront({ElementKind::HollowStar, 1});
@@ -485,11 +510,15 @@ void SealComposition::Generate()
     m_storedSeal = working;
     const int rotation = m_design.value("se_xzjd");
     if (rotation != 0) {
-        RotateBitmap(working, true, rotation);
-        m_panelSize = m_panelSize.expandedTo(working.size());
+        // The turned preview is made when it is first looked at (preview()): a save
+        // turns the stored seal itself and never needs it.
+        const TSize turned = RotatedSize(working.width(), working.height(), float(rotation));
+        if (turned.width >= 1 && turned.height >= 1)
+            m_panelSize = m_panelSize.expandedTo(QSize(turned.width, turned.height));
         m_panelPos = {(m_previewArea.width() - m_panelSize.width()) / 2,
                       (m_previewArea.height() - m_lowerPagesHeight - m_panelSize.height()) / 2};
     }
+    m_previewTurn = rotation;
     m_preview = std::move(working);
     m_generationFailed = false;
     ++m_generations;

@@ -95,7 +95,8 @@ public:
     void Generate();
     // The image a generation captured before effects were applied (for tests).
     const QImage& storedSeal() const { return m_storedSeal; }
-    const QImage& preview() const { return m_preview; }
+    // The seal as the panel shows it: turned by se_xzjd (made at the first look).
+    const QImage& preview() const;
     int generationCount() const { return m_generations; }
     // The last generation that passed its guards ended in an error: the stored seal is
     // older than the design and must not be saved.
@@ -126,6 +127,7 @@ private:
     void applyFrameKind(int frame, int index);
     void applyLineKind(int line, int index);
     void applyFillingStripe();
+    void prepareFillingPicture();
     void applySubFrameSize(int frame);
     void applyFreeTextControl(const QString& control);
     void applySubText(int i);
@@ -150,7 +152,8 @@ private:
     int m_selectedFreeText = 1;
 
     QImage m_storedSeal;
-    QImage m_preview;
+    mutable QImage m_preview;
+    mutable int m_previewTurn = 0; // se_xzjd still to be applied to m_preview
     int m_generations = 0;
     bool m_generationFailed = false;
 };

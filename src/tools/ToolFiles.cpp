@@ -1,25 +1,62 @@
 #include "tools/ToolFiles.h"
 
-#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <new>
+#include <unistd.h>
 
 #include "raster/BitmapOps.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
+#include "raster/NativePath.h"
 #include "raster/PictureLoad.h"
 #include "raster/RasterCommon.h"
+#include "raster/SafeSave.h"
 
 namespace qzs {
 
+namespace {
+
+const QString kSaveFailed = QStringLiteral("图像保存失败!");
+const QString kProcessFailed = QStringLiteral("图像处理失败!");
+
+QzError OutOfMemory(const QString& prefix, const QString& fileName)
+{
+    return QzError(prefix + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+}
+
+} // namespace
+
 TToolPicture LoadToolPicture(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        throw QzError(QStringLiteral("文件不存在!") + fileName);
+    QString reason;
+    int err = 0;
+    const int fd = OpenRegularFile(fileName, reason, &err);
+    if (fd < 0) {
+        if (err == ENOENT || err == ENOTDIR)
+            throw QzError(QStringLiteral("文件不存在!") + DisplayPath(fileName));
+        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
+    }
+    ::close(fd);
     TToolPicture p;
+    p.fileName = fileName;
     LoadPictureFile(fileName, p.image, QImage::Format_RGB32);
-    p.image = To24Bit(p.image);
+    try {
+        p.image = To24Bit(p.image);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(QStringLiteral("图像加载失败!"), fileName);
+    }
     p.dpi = GetImageDpi(fileName, 0);
     return p;
+}
+
+void RunToolEffect(const QString& fileName, const std::function<void()>& effect)
+{
+    try {
+        effect();
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(kProcessFailed, fileName);
+    }
 }
 
 QString ToolFileExtension(const QString& fileName)
@@ -32,21 +69,29 @@ QString ToolFileExtension(const QString& fileName)
 void SaveToolImage(const QImage& image, const QString& fileName, const TToolSaveOptions& o)
 {
     if (image.isNull())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
-    QImage copy = image;
-    if (o.binarize)
-        BinarizeBitmap(copy, o.threshold);
-    copy = To24Bit(copy);
-    // PNG, BMP and JPEG by their extension; anything else, a TIFF name too, gets GIF data
-    const QString ext = ToolFileExtension(fileName).mid(1);
-    ImageFileOptions file;
-    file.transparent = o.transparent;
-    file.keyColor = o.keyColor;
-    file.dpi = o.dpi;
-    WriteImageFileByType(std::move(copy), fileName, ext == "tif" ? QStringLiteral("gif") : ext, file);
+        throw QzError(kSaveFailed + DisplayPath(fileName));
+    RefuseOverwritingInputs(fileName, o.protectedFiles, kSaveFailed);
+    try {
+        QImage copy = image;
+        if (o.binarize)
+            BinarizeBitmap(copy, o.threshold);
+        copy = To24Bit(copy);
+        // PNG, BMP and JPEG by their extension; anything else, a TIFF name too, gets GIF data
+        const QString ext = ToolFileExtension(fileName).mid(1);
+        ImageFileOptions file;
+        file.transparent = o.transparent;
+        file.keyColor = o.keyColor;
+        file.dpi = o.dpi;
+        WriteImageFileByType(std::move(copy), fileName, ext == "tif" ? QStringLiteral("gif") : ext, file);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(kSaveFailed, fileName);
+    }
 }
 
-QImage MakeTransparentImage(const QImage& source, int opacity)
+namespace {
+
+// The transparency effect; failures raise kProcessFailed + `named` + the reason.
+QImage Transparent(const QImage& source, int opacity, const QString& named)
 {
     if (source.isNull())
         return QImage();
@@ -56,23 +101,42 @@ QImage MakeTransparentImage(const QImage& source, int opacity)
         QImage result = codec::DecodePng(png).image;
         if (result.format() != QImage::Format_ARGB32)
             result = result.convertToFormat(QImage::Format_ARGB32);
+        if (result.isNull())
+            throw std::bad_alloc();
         return result;
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("Gdiplus Error: GenericError"));
+        throw QzError(kProcessFailed + named + QStringLiteral("\r\n") + codec::FailureReason(e));
+    } catch (const std::bad_alloc&) {
+        throw QzError(kProcessFailed + named + QStringLiteral("\r\n内存不足"));
     }
 }
 
-void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi)
+} // namespace
+
+QImage MakeTransparentImage(const QImage& source, int opacity)
+{
+    return Transparent(source, opacity, QString());
+}
+
+QImage MakeTransparentImage(const TToolPicture& source, int opacity)
+{
+    return Transparent(source.image, opacity, DisplayPath(source.fileName));
+}
+
+void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi, const QStringList& protectedFiles)
 {
     if (result.isNull())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(kSaveFailed + DisplayPath(fileName));
+    RefuseOverwritingInputs(fileName, protectedFiles, kSaveFailed);
     QByteArray data;
     try {
         data = codec::SetPngDpi(codec::EncodePngRgba(To32Bit(result)), dpi);
-    } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+    } catch (const codec::Failure& e) {
+        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(kSaveFailed, fileName);
     }
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(fileName, data, kSaveFailed);
 }
 
 } // namespace qzs

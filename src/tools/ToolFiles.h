@@ -5,6 +5,8 @@
 // temporary file that replaces the target only when complete.
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "elements/QzTypes.h"
 
@@ -13,10 +15,17 @@ namespace qzs {
 struct TToolPicture {
     QImage image; // 24-bit
     int dpi = 96;
+    QString fileName; // where it came from, for messages
 };
 
-// Any picture the loaders read, first image over white, with its resolution.
+// Any picture the loaders read, first image over white, with its resolution. A name
+// that is no file gives "文件不存在!" + the name; a pipe, a device or an unreadable file
+// "图像加载失败!" + the name + the reason.
 TToolPicture LoadToolPicture(const QString& fileName);
+
+// Runs one of the tools' effects on a picture from a file: a lack of memory becomes
+// "图像处理失败!" + the file + "内存不足" instead of a bare allocation failure.
+void RunToolEffect(const QString& fileName, const std::function<void()>& effect);
 
 struct TToolSaveOptions {
     bool transparent = true; // ck_tm: PNG and GIF keep a transparent background
@@ -24,6 +33,7 @@ struct TToolSaveOptions {
     int threshold = 255;     // se_ezh
     int dpi = 96;            // the tool resolution
     TColor keyColor = clWhite; // the composition panel's colour, GIF key
+    QStringList protectedFiles; // never written over (the program's store and settings)
 };
 
 // The lower-case extension from the last "." of the trimmed name on, dot included
@@ -36,8 +46,12 @@ void SaveToolImage(const QImage& image, const QString& fileName, const TToolSave
 
 // The transparency tool's result: every alpha scaled by opacity / 100, pure white fully
 // transparent, and what the PNG encoder and decoder make of it (straight ARGB32).
+// Failures raise "图像处理失败!" and the reason; the second form names the picture's file.
 QImage MakeTransparentImage(const QImage& source, int opacity);
-// An RGBA PNG of the result with the resolution.
-void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi);
+QImage MakeTransparentImage(const TToolPicture& source, int opacity);
+// An RGBA PNG of the result with the resolution; a target that is one of
+// protectedFiles is refused.
+void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi,
+                        const QStringList& protectedFiles = {});
 
 } // namespace qzs

@@ -216,31 +216,24 @@ TEST(ShapeEx, HatchOutlineShowsBothColours)
 
 TEST(ShapeEx, PictureOutlineAndItsFallback)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString picture = dir.filePath(QStringLiteral("pattern.png"));
+    // The shape reads no file: its owner decodes the picture and hands it down.
     QImage green(4, 4, QImage::Format_RGB32);
     green.fill(QColor(0, 200, 0));
-    ASSERT_TRUE(green.save(picture));
-    const QString broken = dir.filePath(QStringLiteral("broken.png"));
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture at all");
-    f.close();
-
     struct Case {
         QString stripe;
+        QImage picture;
         QColor band;
     } cases[] = {
-        {picture, QColor(0, 200, 0)},
-        {dir.filePath(QStringLiteral("missing.png")), QColor(255, 0, 0)},
-        {broken, QColor(255, 0, 0)},
+        {QStringLiteral("/pictures/pattern.png"), green, QColor(0, 200, 0)},
+        {QStringLiteral("/pictures/missing.png"), QImage(), QColor(255, 0, 0)},
+        {QString(), green, QColor(255, 0, 0)}, // no stripe: the plain outline
     };
     for (const auto& c : cases) {
         TShapeEx s;
         s.setPen({clRed, 8, psSolid});
         s.setBrushStyle(bsClear);
         s.setFillingStripe(c.stripe);
+        s.setFillingPicture(c.picture);
         const QImage img = render(s, 65, 65);
         EXPECT_EQ(QColor(img.pixel(2, 32)), c.band) << c.stripe.toStdString();
     }

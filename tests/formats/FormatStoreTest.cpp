@@ -4,6 +4,7 @@
 #include "formats/TFastIniFile.h"
 #include "formats/ValueEncoding.h"
 #include "raster/ImageWriters.h"
+#include "raster/SafeSave.h"
 #include "seal/Folders.h"
 #include "seal/SealComposition.h"
 
@@ -545,8 +546,8 @@ TEST(FormatSlots, StaleTemporariesOfAKilledWriteAreCleanedAtTheNextSave)
     QTemporaryDir dir;
     const QString store = dir.filePath("QzStampora.ini");
     // Left by a killed save: nobody holds it. A save still running holds a lock on its own.
-    const QString stale = dir.filePath(".qzstampora-AbC123.tmp");
-    const QString running = dir.filePath(".qzstampora-XyZ789.tmp");
+    const QString stale = dir.filePath(QString::fromLatin1(NewTemporaryName()));
+    const QString running = dir.filePath(QString::fromLatin1(NewTemporaryName()));
     writeFile(stale, "half");
     writeFile(running, "being written");
     const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);

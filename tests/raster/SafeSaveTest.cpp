@@ -174,9 +174,9 @@ TEST(SafeSave, LongestNamesSaveAndMessagesNameTheUsersFile)
 TEST(SafeSave, StaleTemporariesAreSweptOnlyWhenNobodyHoldsThem)
 {
     QTemporaryDir dir;
-    const QString stale = Path(dir, ".qzstampora-AbC123.tmp");
+    const QString stale = Path(dir, QString::fromLatin1(NewTemporaryName()));
     WriteAll(stale, "left by a killed save");
-    const QString held = Path(dir, ".qzstampora-HeLd00.tmp");
+    const QString held = Path(dir, QString::fromLatin1(NewTemporaryName()));
     WriteAll(held, "a save in progress");
     const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -186,12 +186,13 @@ TEST(SafeSave, StaleTemporariesAreSweptOnlyWhenNobodyHoldsThem)
     WriteAll(other, "mine");
     const QString keep = Path(dir, "keep.txt");
     WriteAll(keep, "keep");
-    const QString link = Path(dir, ".qzstampora-LiNk00.tmp");
+    const QString link = Path(dir, QString::fromLatin1(NewTemporaryName()));
     ASSERT_TRUE(QFile::link("keep.txt", link));
 
     EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 1);
-    EXPECT_EQ(FilesIn(dir.path()),
-              QStringList({".qzstampora-HeLd00.tmp", ".qzstampora-LiNk00.tmp", ".qzstampora-notes.txt", "keep.txt"}));
+    QStringList left{QFileInfo(held).fileName(), QFileInfo(link).fileName(), ".qzstampora-notes.txt", "keep.txt"};
+    left.sort();
+    EXPECT_EQ(FilesIn(dir.path()), left);
     ::close(fd); // the holder is gone: now it is stale
     EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 1);
     EXPECT_FALSE(QFileInfo::exists(held));
@@ -200,7 +201,7 @@ TEST(SafeSave, StaleTemporariesAreSweptOnlyWhenNobodyHoldsThem)
     // A save into the folder sweeps on its own.
     WriteAll(stale, "left again");
     QTemporaryDir other2;
-    const QString staleThere = Path(other2, ".qzstampora-Zz9999.tmp");
+    const QString staleThere = Path(other2, QString::fromLatin1(NewTemporaryName()));
     WriteAll(staleThere, "left");
     SavePngFile(SealImage(16), Path(other2, "a.png"), true, clWhite);
     EXPECT_EQ(FilesIn(other2.path()), QStringList({"a.png"}));
