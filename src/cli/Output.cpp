@@ -22,40 +22,13 @@ using namespace qzs;
 
 namespace {
 
-// Every name of a type, its own extension first.
-struct TypeName {
-    const char* name;
-    const char* type;
-};
-constexpr TypeName kTypeNames[] = {
-    {"png", "png"}, {"bmp", "bmp"}, {"jpg", "jpg"}, {"jpeg", "jpg"}, {"jpe", "jpg"}, {"jfif", "jpg"},
-    {"tif", "tif"}, {"tiff", "tif"}, {"gif", "gif"}, {"svg", "svg"}, {"pdf", "pdf"},
-};
-
-QString typeOfExtension(const QString& ext)
-{
-    const QString lower = ext.toLower();
-    for (const TypeName& t : kTypeNames)
-        if (lower == QLatin1String(t.name))
-            return QString::fromLatin1(t.type);
-    return {};
-}
-
-// The extension of the name's last part, as it is written.
-QString extensionOf(const QString& fileName)
-{
-    const QString base = fileName.mid(fileName.lastIndexOf('/') + 1);
-    const int dot = base.lastIndexOf('.');
-    return dot < 0 ? QString() : base.mid(dot + 1);
-}
-
 // ".png, .bmp, .jpg, .jpeg ..." for the types allowed.
 QString namesOf(const QStringList& allowed, const QString& prefix)
 {
     QStringList names;
-    for (const TypeName& t : kTypeNames)
+    for (const ImageTypeName& t : kImageTypeNames)
         if (allowed.contains(QLatin1String(t.type)))
-            names << prefix + QLatin1String(t.name);
+            names << prefix + QLatin1String(t.extension);
     return names.join(", ");
 }
 
@@ -90,9 +63,9 @@ const QStringList& PictureFileTypes()
     return types;
 }
 
-QString FileTypeOfName(const QString& fileName) { return typeOfExtension(extensionOf(fileName)); }
+QString FileTypeOfName(const QString& fileName) { return ImageTypeOfName(fileName); }
 
-QString FileTypeOfFormat(const QString& format) { return typeOfExtension(format); }
+QString FileTypeOfFormat(const QString& format) { return ImageTypeOfExtension(format); }
 
 OutputTarget ResolveOutput(const QString& out, const QString& format, const QStringList& allowed)
 {
@@ -127,27 +100,19 @@ void RefuseOwnInputs(const OutputTarget& out, const QString& storeFile, const QS
         throw QzError(QCoreApplication::translate("cli", "不能覆盖设置文件!") + out.path);
 }
 
-void WriteOutput(const OutputTarget& out, bool nameChoosesWriter, const std::function<void(const QString&)>& write)
+void WriteOutput(const OutputTarget& out, const std::function<void(const QString&)>& write)
 {
-    if (!out.toStdout() && (!nameChoosesWriter || extensionOf(out.path).toLower() == out.type)) {
+    if (!out.toStdout()) {
         write(out.path);
         return;
     }
-    // A target that cannot be replaced is refused before any work is done.
-    if (!out.toStdout())
-        ResolveSaveTarget(out.path, saveFailed());
     QTemporaryDir dir(QDir::tempPath() + "/qzstampora-XXXXXX");
     if (!dir.isValid())
         throw QzError(saveFailed() + out.path + "\r\n" + dir.errorString());
     const QString file = dir.filePath("seal." + out.type);
     ShowPathAs(file, out.path);
     write(file);
-    if (out.toStdout()) {
-        copyToStdout(file);
-        return;
-    }
-    if (const ReplaceResult r = ReplaceFileWithCopy(out.path, file); !r)
-        throw QzError(saveFailed() + out.path + "\r\n" + r.reason);
+    copyToStdout(file);
 }
 
 void RenderSealFile(SealComposition& c, const OutputTarget& out, const RenderOptions& o)
@@ -159,10 +124,11 @@ void RenderSealFile(SealComposition& c, const OutputTarget& out, const RenderOpt
     if (o.threshold >= 0)
         opt.threshold = o.threshold;
     c.Generate();
-    WriteOutput(out, true, [&](const QString& path) {
-        SaveSealAs(c, path, opt, [](const QString&) { return true; }, [](const QString& text) {
-            std::fprintf(stderr, "qzstampora-cli: %s\n", TerminalText(text).constData());
-        });
+    WriteOutput(out, [&](const QString& path) {
+        SaveSealAs(
+            c, path, opt, [](const QString&) { return true; },
+            [](const QString& text) { std::fprintf(stderr, "qzstampora-cli: %s\n", TerminalText(text).constData()); },
+            out.type);
     });
 }
 
@@ -182,7 +148,7 @@ void WriteToolPicture(const QImage& image, const OutputTarget& out, int dpi)
 {
     if (image.isNull())
         throw QzError(saveFailed() + out.path);
-    WriteOutput(out, false, [&](const QString& path) {
+    WriteOutput(out, [&](const QString& path) {
         ImageFileOptions o;
         o.transparent = true;
         o.keyColor = clWhite;

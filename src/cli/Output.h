@@ -38,12 +38,10 @@ OutputTarget ResolveOutput(const QString& out, const QString& format, const QStr
 // under any spelling; empty inputs are not given.
 void RefuseOwnInputs(const OutputTarget& out, const QString& storeFile, const QString& settingsFile);
 
-// Writes the output through `write(path)`, which writes a file of out.type at path.
-// With `nameChoosesWriter` the writer goes by the extension of the path it gets; then
-// a name ending otherwise (".jpeg", a --format name) is written under the type's own
-// extension in a private folder first and copied over the target in one replacement.
-// Standard output always gets such a copy.
-void WriteOutput(const OutputTarget& out, bool nameChoosesWriter, const std::function<void(const QString&)>& write);
+// Writes the output through `write(path)`, which writes a file of out.type at path:
+// the target itself, or for standard output a file in a private folder that is then
+// copied out.
+void WriteOutput(const OutputTarget& out, const std::function<void(const QString&)>& write);
 
 struct RenderOptions {
     bool noCrop = false;

@@ -17,7 +17,7 @@ int cmdTransparency(const QStringList& args)
         TToolPicture picture = LoadToolPicture(in.path());
         picture.fileName = files.in;
         const QImage result = MakeTransparentImage(picture, opacity);
-        WriteOutput(files.out, false,
+        WriteOutput(files.out,
                     [&](const QString& path) { SaveTransparentPng(result, path, picture.dpi); });
         return 0;
     });

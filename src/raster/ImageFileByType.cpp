@@ -52,6 +52,27 @@ void WriteByType(QImage image, const QString& fileName, const QString& ext, cons
 
 } // namespace
 
+const ImageTypeName kImageTypeNames[11] = {
+    {"png", "png"}, {"bmp", "bmp"}, {"jpg", "jpg"}, {"jpeg", "jpg"}, {"jpe", "jpg"}, {"jfif", "jpg"},
+    {"tif", "tif"}, {"tiff", "tif"}, {"gif", "gif"}, {"svg", "svg"}, {"pdf", "pdf"},
+};
+
+QString ImageTypeOfExtension(const QString& ext)
+{
+    const QString lower = ext.toLower();
+    for (const ImageTypeName& t : kImageTypeNames)
+        if (lower == QLatin1String(t.extension))
+            return QString::fromLatin1(t.type);
+    return {};
+}
+
+QString ImageTypeOfName(const QString& fileName)
+{
+    const QString base = fileName.mid(fileName.lastIndexOf('/') + 1);
+    const qsizetype dot = base.lastIndexOf('.');
+    return dot < 0 ? QString() : ImageTypeOfExtension(base.mid(dot + 1));
+}
+
 void WriteImageFileByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o)
 {
     try {

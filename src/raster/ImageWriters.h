@@ -40,6 +40,18 @@ struct ImageFileOptions {
 // data for any other.
 void WriteImageFileByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o);
 
+// The file types the program writes, each by every extension that names it (its own
+// first): png; bmp; jpg, jpeg, jpe, jfif; tif, tiff; gif; svg; pdf.
+struct ImageTypeName {
+    const char* extension;
+    const char* type;
+};
+extern const ImageTypeName kImageTypeNames[11];
+// The type an extension (without the dot, any letter case) or a file name names;
+// empty for any other.
+QString ImageTypeOfExtension(const QString& ext);
+QString ImageTypeOfName(const QString& fileName);
+
 // A one-frame GIF ready to be saved.
 class TGifPicture {
 public:

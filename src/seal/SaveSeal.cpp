@@ -40,9 +40,12 @@ QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& o)
 }
 
 bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutputOptions& o,
-                   const std::function<bool(const QString&)>& confirm)
+                   const std::function<bool(const QString&)>& confirm, const QString& type)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
+    QString writer = type.isEmpty() ? ImageTypeOfName(fileName) : type;
+    if (writer.isEmpty() || writer == QLatin1String("svg") || writer == QLatin1String("pdf"))
+        writer = QStringLiteral("gif");
     if (ext != "gif" && ext != "png") {
         if (!confirm || !confirm(QString::fromUtf8(kTransparencyQuestion)))
             return false;
@@ -59,7 +62,7 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
         file.keyColor = o.keyColor;
         file.opacity = o.opacity;
         file.dpi = o.dpi;
-        WriteImageFileByType(std::move(image), fileName, ext, file);
+        WriteImageFileByType(std::move(image), fileName, writer, file);
     } catch (const std::bad_alloc&) {
         throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
@@ -87,20 +90,21 @@ SealOutputOptions OutputOptionsOf(const SealComposition& c)
 
 bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOptions& options,
                 const std::function<bool(const QString&)>& confirm,
-                const std::function<void(const QString&)>& notice)
+                const std::function<void(const QString&)>& notice, const QString& type)
 {
     // After a failed generation the stored seal is an older design than the one on screen.
     if (c.generationFailed())
         throw QzError("图章生成失败!");
     // A seal never lands on the formats or the settings, whatever the name's spelling.
     RefuseOverwritingInputs(fileName, ProgramOwnFiles(), kSaveFailed);
-    if (IsVectorSealFile(fileName)) {
-        SaveVectorSeal(c, fileName, options, notice);
+    const QString kind = type.isEmpty() ? ImageTypeOfName(fileName) : type;
+    if (kind == QLatin1String("svg") || kind == QLatin1String("pdf")) {
+        SaveVectorSeal(c, fileName, options, notice, kind);
         return true;
     }
     if (c.storedSeal().isNull())
         throw QzError("图章生成失败!");
-    return SaveSealImage(c.storedSeal(), fileName, options, confirm);
+    return SaveSealImage(c.storedSeal(), fileName, options, confirm, type);
 }
 
 bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,

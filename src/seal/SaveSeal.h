@@ -32,9 +32,11 @@ QImage PrepareSealImage(const QImage& stored, const SealOutputOptions& options);
 
 // Saves the stored seal bitmap under fileName. For an extension other than .png and
 // .gif, `confirm` is asked the transparency question first; a "no" returns false and
-// touches nothing. Errors raise QzError; success returns true.
+// touches nothing. The writer follows the extension in any letter case (.jpeg, .jpe,
+// .jfif JPEG; .tiff TIFF), any other name gets GIF data; a `type` given ("png", "jpg" ...)
+// chooses it instead. Errors raise QzError; success returns true.
 bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutputOptions& options,
-                   const std::function<bool(const QString& question)>& confirm);
+                   const std::function<bool(const QString& question)>& confirm, const QString& type = {});
 
 class SealComposition;
 
@@ -52,10 +54,10 @@ SealOutputOptions OutputOptionsOf(const SealComposition& c);
 bool SaveSeal(SealComposition& c, const QString& fileName, const std::function<bool(const QString&)>& confirm,
               const std::function<void(const QString&)>& notice = {});
 // The same with options of the caller's (the command line crops and binarizes by its own
-// flags).
+// flags) and, when given, the file type instead of the name's.
 bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOptions& options,
                 const std::function<bool(const QString&)>& confirm,
-                const std::function<void(const QString&)>& notice = {});
+                const std::function<void(const QString&)>& notice = {}, const QString& type = {});
 // "按指定阀值对图章进行二值化保存": the same, binarized; the flag is down again afterwards
 // whatever happened.
 bool SaveSealBinarized(SealComposition& c, const QString& fileName,

@@ -1,5 +1,7 @@
 #include "seal/VectorExport.h"
 
+#include "raster/ImageWriters.h"
+
 #include "raster/BitmapOps.h"
 #include "raster/RasterCommon.h"
 #include "raster/SafeSave.h"
@@ -519,8 +521,8 @@ private:
 
 bool IsVectorSealFile(const QString& fileName)
 {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
-    return ext == "svg" || ext == "pdf";
+    const QString type = ImageTypeOfName(fileName);
+    return type == QLatin1String("svg") || type == QLatin1String("pdf");
 }
 
 VectorSeal RecordPanel(SealComposition& c)
@@ -740,17 +742,17 @@ bool EffectsInUse(const SealComposition& c)
 }
 
 void SaveVectorSeal(SealComposition& c, const QString& fileName, const SealOutputOptions& o,
-                    const std::function<void(const QString&)>& notice)
+                    const std::function<void(const QString&)>& notice, const QString& type)
 {
     // what may be replaced is the save's business: refused before any work
     ResolveSaveTarget(fileName, QStringLiteral("图像保存失败!"));
-    const QFileInfo target(fileName);
+    const bool pdf = (type.isEmpty() ? ImageTypeOfName(fileName) : type) == QLatin1String("pdf");
     const VectorSeal seal = RecordVectorSeal(c);
     SealOutputOptions placed = o;
     placed.binarize = o.binarize || c.binarizedSave;
     const VectorPage page = PlaceVectorSeal(c.storedSeal(), placed);
     const QByteArray data =
-        target.suffix().toLower() == "pdf" ? WritePdf(seal, page) : WriteSvg(seal, page);
+        pdf ? WritePdf(seal, page) : WriteSvg(seal, page);
 
     WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
     if (notice && EffectsInUse(c))

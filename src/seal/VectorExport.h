@@ -92,7 +92,8 @@ bool EffectsInUse(const SealComposition& c);
 
 // "保存图章" for .svg and .pdf: regenerate, record, place, write atomically. The notice
 // about image effects goes to `notice` once. Errors raise QzError.
+// `type` "pdf" or "svg"; empty: by the name's extension.
 void SaveVectorSeal(SealComposition& c, const QString& fileName, const SealOutputOptions& o,
-                    const std::function<void(const QString&)>& notice);
+                    const std::function<void(const QString&)>& notice, const QString& type = {});
 
 } // namespace qzs

@@ -76,13 +76,15 @@ void SaveToolImage(const QImage& image, const QString& fileName, const TToolSave
         if (o.binarize)
             BinarizeBitmap(copy, o.threshold);
         copy = To24Bit(copy);
-        // PNG, BMP and JPEG by their extension; anything else, a TIFF name too, gets GIF data
-        const QString ext = ToolFileExtension(fileName).mid(1);
+        // PNG, BMP and JPEG by their extension (.jpeg and the other JPEG names too);
+        // anything else, a TIFF name too, gets GIF data
+        const QString type = ImageTypeOfName(fileName);
+        const bool own = type == QLatin1String("png") || type == QLatin1String("bmp") || type == QLatin1String("jpg");
         ImageFileOptions file;
         file.transparent = o.transparent;
         file.keyColor = o.keyColor;
         file.dpi = o.dpi;
-        WriteImageFileByType(std::move(copy), fileName, ext == "tif" ? QStringLiteral("gif") : ext, file);
+        WriteImageFileByType(std::move(copy), fileName, own ? type : QStringLiteral("gif"), file);
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(kSaveFailed, fileName);
     }

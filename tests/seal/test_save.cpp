@@ -89,7 +89,8 @@ TEST(SaveSeal, QuestionForFormatsWithoutTransparency)
     // Not the 96 a file without any resolution reads as.
     o.dpi = 300;
     struct Case { const char* name; const char* type; } cases[] = {
-        {"s.bmp", "bmp"}, {"s.jpg", "jpeg"}, {"s.tif", "tiff"}, {"s.jpeg", "gif"}, {"s.gif", "gif"}};
+        {"s.bmp", "bmp"},   {"s.jpg", "jpeg"},  {"s.tif", "tiff"}, {"s.jpeg", "jpeg"}, {"S.JPE", "jpeg"},
+        {"s.jfif", "jpeg"}, {"s.TIFF", "tiff"}, {"s.gif", "gif"},  {"s.webp", "gif"},  {"seal", "gif"}};
     for (const Case& c : cases) {
         Asked asked;
         const QString file = dir.filePath(c.name);
