@@ -146,8 +146,9 @@ TEST_P(FastPngTest, EveryModeReadsBackEqualAtEveryBandSize)
             const PngFacts f = ReadPngFacts(file);
             EXPECT_EQ(f.colorType, m.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB) << what;
             EXPECT_EQ(f.hasTrns, m.keyed) << what;
-            if (m.keyed)
+            if (m.keyed) {
                 EXPECT_TRUE(f.trns.red == 255 && f.trns.green == 255 && f.trns.blue == 255) << what;
+            }
             EXPECT_FALSE(f.hasPhys) << what;
             ExpectRows(f, c.image, m.alpha, m.opacity, what);
         }

@@ -176,8 +176,9 @@ TEST(SaveRules, LinksAreFollowedOnlyWhereTheKernelsProtectedLinkRuleWould)
         const QByteArray folderName = QFile::encodeName(shared);
         ASSERT_EQ(::chown(folderName.constData(), k.strangerOwnsFolder ? kStranger : ::geteuid(), ::getegid()), 0);
         ASSERT_EQ(::chmod(folderName.constData(), k.folderMode), 0);
-        if (k.strangerOwnsLink)
+        if (k.strangerOwnsLink) {
             ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), kStranger, kStranger), 0);
+        }
 
         bool saved = true;
         try {

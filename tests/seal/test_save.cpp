@@ -265,8 +265,9 @@ TEST(SaveSeal, EveryFormatTakesTheLargestSealsSidesPlainAndBinarized)
                     << ext << " binarized " << binarize;
                 const ImageParams p = ReadImageParams(file, 0);
                 EXPECT_EQ(QSize(p.width, p.height), size) << ext;
-                if (QString(ext) != "gif")
+                if (QString(ext) != "gif") {
                     EXPECT_EQ(GetImageDpi(file, 0), 500) << ext;
+                }
             }
         }
     }

@@ -81,8 +81,9 @@ TEST(ToolSave, WriterByExtensionWithTheResolution)
         const ImageParams p = ReadImageParams(file, 0);
         EXPECT_EQ(p.type, c.type) << c.name;
         EXPECT_EQ(p.width, 30) << c.name;
-        if (c.keepsDpi)
+        if (c.keepsDpi) {
             EXPECT_EQ(GetImageDpi(file, 0), 200) << c.name;
+        }
         // Nothing is left beside the file.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), ++saved) << c.name;
     }
