@@ -3,6 +3,7 @@
 #include "formats/GbkText.h"
 #include "formats/IntText.h"
 #include "formats/SafeFile.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,23 +193,23 @@ TFastIniFile::TFastIniFile(const QString& fileName)
         return;
     }
     if (info.size() > MaxFileSize)
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(fileName));
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件读取失败!") + displayName(fileName));
     // The file may grow between the size check and the read; never take more than allowed.
     const QByteArray bytes = f.read(MaxFileSize + 1);
     if (f.error() != QFileDevice::NoError)
-        throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件读取失败!") + displayName(fileName));
     if (bytes.size() > MaxFileSize)
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(fileName));
     parse(bytes.constData(), std::size_t(bytes.size()));
 }
 
 void TFastIniFile::SetBytes(const QByteArray& bytes)
 {
     if (bytes.size() > MaxFileSize)
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(m_fileName));
     parse(bytes.constData(), std::size_t(bytes.size()));
     m_modified = false;
 }
@@ -216,7 +217,7 @@ void TFastIniFile::SetBytes(const QByteArray& bytes)
 TFastIniFile::Line TFastIniFile::addLine(const char* data, std::size_t size)
 {
     if (m_text.size() + size > std::numeric_limits<std::uint32_t>::max())
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(m_fileName));
     Line l;
     l.off = std::uint32_t(m_text.size());
     l.len = std::uint32_t(size);
@@ -241,7 +242,7 @@ void TFastIniFile::parse(const char* data, std::size_t size)
         if (e < size)
             next = (m_text[e] == '\r' && e + 1 < size && m_text[e + 1] == '\n') ? e + 2 : e + 1;
         if (++lines > MaxLines)
-            throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(m_fileName));
+            throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(m_fileName));
 
         Line l;
         l.off = std::uint32_t(pos);
@@ -589,14 +590,14 @@ void TFastIniFile::UpdateFile()
 {
     if (!m_modified)
         return;
-    const QString failed = QStringLiteral("文件保存失败!") + displayName(m_fileName);
+    const QString failed = QCoreApplication::translate("qzs", "文件保存失败!") + displayName(m_fileName);
     if (m_fileName.isEmpty())
         throw QzError(failed);
     // Written beside the target and renamed over it: a crash or a full disk never
     // leaves a torn store behind.
     const ReplaceResult r = ReplaceFile(m_fileName, Bytes());
     if (!r)
-        throw QzError(QStringLiteral("文件保存失败!") + r.reason + QStringLiteral("\r\n") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件保存失败!") + r.reason + QStringLiteral("\r\n") + displayName(m_fileName));
     m_modified = false;
 }
 

@@ -5,11 +5,13 @@
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
+
 namespace qzs {
 
 void WriteImageFileByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o)
 {
-    const QString failed = QStringLiteral("图像保存失败!");
+    const QString failed = QCoreApplication::translate("qzs", "图像保存失败!");
     if (ext == "tif") {
         SaveTiffFile(image, fileName, float(o.dpi), float(o.dpi));
         return;

@@ -1,5 +1,6 @@
 #include "raster/PictureLoad.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <new>
@@ -44,8 +45,8 @@ QImage OverWhite(QImage image)
 
 ImageParams ReadImageParams(const QString& fileName, int frame)
 {
-    const QString fail = QStringLiteral("图像信息获取失败!") + fileName;
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像信息获取失败!"));
+    const QString fail = QCoreApplication::translate("qzs", "图像信息获取失败!") + fileName;
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像信息获取失败!"));
     ImageParams p;
     try {
         p = codec::Probe(data, frame);
@@ -60,25 +61,25 @@ ImageParams ReadImageParams(const QString& fileName, int frame)
 float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
 {
     bitmap = QImage();
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("获取图像参数失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "获取图像参数失败!"));
     ImageParams params;
     try {
         params = codec::Probe(data, 0);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("获取图像参数失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "获取图像参数失败!") + fileName);
     }
     if (params.type == ImageFileType::Unknown)
-        throw QzError(QStringLiteral("未知的图片类型!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "未知的图片类型!") + fileName);
     if (frameIndex < 0)
-        throw QzError(QStringLiteral("文件中图片序号不能小于0\r\n") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "文件中图片序号不能小于0") + "\r\n" + fileName);
     if (frameIndex >= params.imageCount)
-        throw QzError(QStringLiteral("文件中图片序号不能大于或等于") + QString::number(params.imageCount)
+        throw QzError(QCoreApplication::translate("qzs", "文件中图片序号不能大于或等于") + QString::number(params.imageCount)
                       + QStringLiteral("\r\n") + fileName);
     if (frameIndex > 0) {
         try {
             params = codec::Probe(data, frameIndex);
         } catch (const codec::Failure&) {
-            throw QzError(QStringLiteral("获取图像参数失败!") + fileName);
+            throw QzError(QCoreApplication::translate("qzs", "获取图像参数失败!") + fileName);
         }
     }
     const bool mono = params.bitsPerSample == 1 && params.samplesPerPixel == 1;
@@ -86,9 +87,9 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
     try {
         frame = codec::Decode(data, frameIndex);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + fileName + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + fileName + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
     }
     QImage canvas = OverWhite(std::move(frame.image));
     bitmap = mono ? canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : canvas;
@@ -107,24 +108,24 @@ float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format fo
 
 void LoadPictureGdiplus(const QString& fileName, QImage& bitmap)
 {
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     try {
         bitmap = OverWhite(std::move(codec::Decode(data, 0).image));
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + fileName);
     }
 }
 
 void LoadGifFile(const QString& fileName, QImage& bitmap)
 {
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     codec::Frame frame;
     try {
         if (codec::DetectType(data) != ImageFileType::Gif)
             throw codec::Failure("not a GIF file");
         frame = codec::DecodeGif(data, 0);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + fileName);
     }
     DrawGraphicToBitmap(frame.image, bitmap);
 }
@@ -133,7 +134,7 @@ TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
 {
     const ImageParams p = ReadImageParams(fileName, frameIndex);
     if (frameIndex < 0 || frameIndex >= p.imageCount)
-        throw QzError(QStringLiteral("图像信息获取失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + fileName);
     const int screen = ScreenPixelsPerInch();
     TImageInfo info;
     info.width = p.width;
@@ -144,11 +145,11 @@ TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
         // 1 x 1 is usually a bare aspect ratio; only a full decode tells a real
         // density (in inches or centimetres) from none.
         try {
-            const codec::Frame f = codec::DecodeJpeg(ReadPicture(fileName, QStringLiteral("图像信息获取失败!")));
+            const codec::Frame f = codec::DecodeJpeg(ReadPicture(fileName, QCoreApplication::translate("qzs", "图像信息获取失败!")));
             const int dpi = f.dpiX > 0 ? int(f.dpiX) : screen;
             info.dpiX = info.dpiY = dpi;
         } catch (const codec::Failure&) {
-            throw QzError(QStringLiteral("图像信息获取失败!") + fileName);
+            throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + fileName);
         }
     }
     return info;
@@ -162,11 +163,11 @@ int GetImageDpi(const QString& fileName, int frameIndex)
 int CountImagesInFile(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
-        throw QzError(QStringLiteral("文件不存在!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + fileName);
     // A file we may not read is not an invalid picture: say why it cannot be read.
     QFile probe(fileName);
     if (!probe.open(QIODevice::ReadOnly))
-        throw QzError(QStringLiteral("图像信息获取失败!") + fileName + QStringLiteral("\r\n") + probe.errorString());
+        throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + fileName + QStringLiteral("\r\n") + probe.errorString());
     probe.close();
     QString kept;
     int count = 0;
@@ -177,7 +178,7 @@ int CountImagesInFile(const QString& fileName)
     }
     if (count >= 1)
         return count;
-    throw QzError(QStringLiteral("文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + fileName);
+    throw QzError(QCoreApplication::translate("qzs", "文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + fileName);
 }
 
 TDialogFilter SetPictureDialogFilter(const QString& extensions, const QString& defaultExt)
@@ -190,7 +191,7 @@ TDialogFilter SetPictureDialogFilter(const QString& extensions, const QString& d
     if (patterns.isEmpty())
         return result;
     const QString joined = patterns.join(';');
-    result.filter = QStringLiteral("所有支持类型(") + joined + QStringLiteral(")|") + joined;
+    result.filter = QCoreApplication::translate("qzs", "所有支持类型") + "(" + joined + QStringLiteral(")|") + joined;
     for (const QString& p : patterns)
         result.filter += '|' + p + '|' + p;
     const QString& first = patterns.first();

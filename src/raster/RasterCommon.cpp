@@ -1,6 +1,7 @@
 #include "raster/RasterCommon.h"
 
 #include <cstdio>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -84,7 +85,7 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& failMessage)
     if (!f.open(QIODevice::ReadOnly))
         throw QzError(failMessage + fileName + QStringLiteral("\r\n") + f.errorString());
     if (f.size() > kMaxImageFileBytes)
-        throw QzError(failMessage + fileName + QStringLiteral("\r\n文件过大"));
+        throw QzError(failMessage + fileName + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "文件过大"));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw QzError(failMessage + fileName + QStringLiteral("\r\n") + f.errorString());

@@ -2,6 +2,7 @@
 
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -114,7 +115,7 @@ SaveTarget ResolveSaveTarget(const QString& userPath, const QString& failMessage
         if (S_ISDIR(st.st_mode))
             Fail(failMessage, userPath, SystemReason(EISDIR));
         if (!S_ISREG(st.st_mode))
-            Fail(failMessage, userPath, QStringLiteral("不是普通文件,不能替换"));
+            Fail(failMessage, userPath, QCoreApplication::translate("qzs", "不是普通文件,不能替换"));
         return SaveTarget{QFile::decodeName(path), true, mode_t(st.st_mode & 0777), st.st_uid, st.st_gid};
     }
     Fail(failMessage, userPath, SystemReason(ELOOP));

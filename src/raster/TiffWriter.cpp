@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <QCoreApplication>
 #include <QFile>
 #include <vector>
 
@@ -169,7 +170,7 @@ bool WritePage(TIFF* tif, const QImage& bitmap, float dpiX, float dpiY)
 
 void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, float dpiY)
 {
-    const QString fail = QStringLiteral("图像保存失败!") + fileName;
+    const QString fail = QCoreApplication::translate("qzs", "图像保存失败!") + fileName;
     if (bitmap.isNull())
         throw QzError(fail);
     AtomicFile out(fileName);
@@ -190,7 +191,7 @@ void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, flo
 void StampTiffFileDpi(const QString& fileName, const QByteArray& data, int count, int dpi)
 {
     // Changed on a copy that replaces the file only when every page is done.
-    const QString fail = QStringLiteral("图像保存失败!") + fileName;
+    const QString fail = QCoreApplication::translate("qzs", "图像保存失败!") + fileName;
     AtomicFile out(fileName);
     {
         QFile f(out.tempPath());
@@ -201,10 +202,10 @@ void StampTiffFileDpi(const QString& fileName, const QByteArray& data, int count
         codec::TiffErrors errors;
         codec::TiffPtr tif = codec::OpenTiffFile(out.tempPath(), "r+", &errors);
         if (!tif)
-            throw QzError(QStringLiteral("图像加载失败!") + fileName);
+            throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + fileName);
         for (int i = 0; i < count; ++i) {
             if (!TIFFSetDirectory(tif.get(), tdir_t(i)))
-                throw QzError(QStringLiteral("图像加载失败!") + fileName);
+                throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + fileName);
             if (!TIFFSetField(tif.get(), TIFFTAG_XRESOLUTION, double(dpi))
                 || !TIFFSetField(tif.get(), TIFFTAG_YRESOLUTION, double(dpi))
                 || !TIFFSetField(tif.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH)

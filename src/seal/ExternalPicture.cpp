@@ -7,6 +7,7 @@
 #include "raster/PictureLoad.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <new>
@@ -64,11 +65,11 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
         reduced.reinterpretAsFormat(QImage::Format_RGB32);
         working = std::move(reduced);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + file + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
     } catch (const QzError& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + file + QStringLiteral("\r\n") + e.message());
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n") + e.message());
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + file + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
     }
 
     FlattenThroughPng(working, clWhite);

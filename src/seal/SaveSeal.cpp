@@ -8,6 +8,7 @@
 
 #include "raster/SafeSave.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <new>
@@ -15,7 +16,7 @@
 namespace qzs {
 namespace {
 
-const QString kSaveFailed = QStringLiteral("图像保存失败!");
+QString saveFailed() { return QCoreApplication::translate("qzs", "图像保存失败!"); }
 
 } // namespace
 
@@ -37,12 +38,12 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext != "gif" && ext != "png") {
-        if (!confirm || !confirm(QString::fromUtf8(kTransparencyQuestion)))
+        if (!confirm || !confirm(QCoreApplication::translate("qzs", kTransparencyQuestion)))
             return false;
     }
 
     // A target that cannot be replaced is refused before any work is done.
-    ResolveSaveTarget(fileName, kSaveFailed);
+    ResolveSaveTarget(fileName, saveFailed());
     try {
         QImage image = PrepareSealImage(stored, o);
         if (image.isNull())
@@ -54,7 +55,7 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
         file.dpi = o.dpi;
         WriteImageFileByType(std::move(image), fileName, ext, file);
     } catch (const std::bad_alloc&) {
-        throw QzError(kSaveFailed + fileName + QStringLiteral("\r\n内存不足"));
+        throw QzError(saveFailed() + fileName + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
     }
     return true;
 }
@@ -79,13 +80,13 @@ bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOpt
 {
     // After a failed generation the stored seal is an older design than the one on screen.
     if (c.generationFailed())
-        throw QzError("图章生成失败!");
+        throw QzError(QCoreApplication::translate("qzs", "图章生成失败!"));
     if (IsVectorSealFile(fileName)) {
         SaveVectorSeal(c, fileName, options, notice);
         return true;
     }
     if (c.storedSeal().isNull())
-        throw QzError("图章生成失败!");
+        throw QzError(QCoreApplication::translate("qzs", "图章生成失败!"));
     return SaveSealImage(c.storedSeal(), fileName, options, confirm);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/ToolFiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -14,7 +15,7 @@ namespace qzs {
 TToolPicture LoadToolPicture(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
-        throw QzError(QStringLiteral("文件不存在!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + fileName);
     TToolPicture p;
     LoadPictureFile(fileName, p.image, QImage::Format_RGB32);
     p.image = To24Bit(p.image);
@@ -32,7 +33,7 @@ QString ToolFileExtension(const QString& fileName)
 void SaveToolImage(const QImage& image, const QString& fileName, const TToolSaveOptions& o)
 {
     if (image.isNull())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + fileName);
     QImage copy = image;
     if (o.binarize)
         BinarizeBitmap(copy, o.threshold);
@@ -65,14 +66,14 @@ QImage MakeTransparentImage(const QImage& source, int opacity)
 void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi)
 {
     if (result.isNull())
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + fileName);
     QByteArray data;
     try {
         data = codec::SetPngDpi(codec::EncodePngRgba(To32Bit(result)), dpi);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + fileName);
     }
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(fileName, data, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 } // namespace qzs
