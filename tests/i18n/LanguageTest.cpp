@@ -4,9 +4,11 @@
 
 #include "TestSupport.h"
 #include "elements/QzTypes.h"
+#include "formats/FormatSlots.h"
 #include "formats/TFastIniFile.h"
 #include "raster/PictureLoad.h"
 #include "seal/ParamTable.h"
+#include "seal/SealComposition.h"
 #include "seal/Units.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,12 @@ TEST(Language, ChoiceIsKeptInTheSettingsFileBesideTheOtherKeys)
     EXPECT_EQ(ini.ReadString("image", "cut", ""), "1");
     // only the one line was added
     EXPECT_EQ(bytesOf(file).size(), before.size() + QByteArray("language=auto\r\n").size());
+
+    // the designer's store at closing keeps the choice
+    WriteLanguageChoice(file, LanguageChoice::English);
+    SealComposition seal;
+    StoreSettingsAtClose(seal, file, AppSettings{});
+    EXPECT_EQ(ReadLanguageChoice(file), LanguageChoice::English);
 }
 
 TEST(Language, AnythingButAKnownValueIsAutomaticAndStartUpNeverStopsOnIt)
