@@ -597,7 +597,8 @@ void TFastIniFile::UpdateFile()
     // leaves a torn store behind.
     const ReplaceResult r = ReplaceFile(m_fileName, Bytes());
     if (!r)
-        throw QzError(QCoreApplication::translate("qzs", "文件保存失败!") + r.reason + QStringLiteral("\r\n") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件保存失败!") + r.reason + QStringLiteral("\r\n")
+                      + displayName(m_fileName));
     m_modified = false;
 }
 

@@ -65,11 +65,13 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
         reduced.reinterpretAsFormat(QImage::Format_RGB32);
         working = std::move(reduced);
     } catch (const codec::Failure& e) {
-        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n")
+                      + QString::fromUtf8(e.what()));
     } catch (const QzError& e) {
         throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n") + e.message());
     } catch (const std::bad_alloc&) {
-        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + file + QStringLiteral("\r\n")
+                      + QCoreApplication::translate("qzs", "内存不足"));
     }
 
     FlattenThroughPng(working, clWhite);

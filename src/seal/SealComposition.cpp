@@ -467,7 +467,8 @@ void SealComposition::Generate()
     // A width or height of zero or less (a stored or typed value below its range) is
     // a wrong size, not a lack of memory.
     if (m_panelSize.width() < 1 || m_panelSize.height() < 1)
-        throw QzError(QCoreApplication::translate("qzs", "图章尺寸无效!%1 x %2").arg(m_panelSize.width()).arg(m_panelSize.height()));
+        throw QzError(
+            QCoreApplication::translate("qzs", "图章尺寸无效!%1 x %2").arg(m_panelSize.width()).arg(m_panelSize.height()));
     working = NewWhiteBitmap(m_panelSize.width(), m_panelSize.height());
     if (working.isNull())
         throw QzError(QCoreApplication::translate("qzs", "内存不足,图章不能生成!"));

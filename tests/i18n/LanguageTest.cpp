@@ -153,7 +153,8 @@ TEST(Language, CoreTextsInEnglishAndBack)
         const QString shown = ShownCaption(p.caption);
         EXPECT_FALSE(holdsHan(shown)) << p.control.toStdString() << ": " << shown.toStdString();
     }
-    for (const QStringList& items : {ShownItems(FrameKindItems()), ShownItems(LineKindItems()), ShownOutlinePatternItems()})
+    const QStringList lists[] = {ShownItems(FrameKindItems()), ShownItems(LineKindItems()), ShownOutlinePatternItems()};
+    for (const QStringList& items : lists)
         for (const QString& item : items)
             EXPECT_FALSE(holdsHan(item)) << item.toStdString();
     EXPECT_EQ(ShownOutlinePatternItems().value(1), "Pattern 1:Horizontal");
