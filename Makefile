@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test bench bench-parts fuzz package install clean
+.PHONY: all deps configure build run test bench bench-parts fuzz package install update-translations clean
 
 all: build
 
@@ -51,6 +51,11 @@ fuzz:
 	  -DQZS_BUILD_FUZZ=ON -DQZS_BUILD_TESTS=OFF -DQZS_BUILD_APP=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@echo "Fuzz targets are in build-fuzz/fuzz/; fuzz/run_fuzz.sh 10 runs each for 10 minutes, or one with e.g. build-fuzz/fuzz/fuzz_ini -max_total_time=60"
+
+# Adds the texts new in the sources to translations/*.ts (and drops vanished ones); the
+# new ones are then translated in the .ts (Qt Linguist, or any text editor).
+update-translations: configure
+	@cmake --build $(BUILD) --target update_translations
 
 clean:
 	@rm -rf $(BUILD) build-bench build-fuzz

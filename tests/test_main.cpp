@@ -23,6 +23,11 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    // The tests check the program's own texts: the messages follow the C locale, whatever
+    // the machine's language (the language tests set their own).
+    qunsetenv("LC_ALL");
+    qunsetenv("LANGUAGE");
+    qputenv("LC_MESSAGES", "C");
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,13 +2,22 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace qzs {
 
-bool InstallQtTranslations()
+bool InstallQtTranslations(Language language)
 {
-    static QTranslator* installed = nullptr;
+    // Owned by the application, which may have ended since.
+    static QPointer<QTranslator> installed;
+    if (language == Language::English) {
+        if (installed) {
+            QCoreApplication::removeTranslator(installed);
+            delete installed;
+        }
+        return true;
+    }
     if (installed)
         return true;
     auto* qt = new QTranslator(QCoreApplication::instance());
@@ -21,6 +30,17 @@ bool InstallQtTranslations()
     QCoreApplication::installTranslator(qt);
     installed = qt;
     return true;
+}
+
+Language InstallTranslations(const QString& settingsFile, const QString& folder)
+{
+    Language language = ResolveLanguage(ReadLanguageChoice(settingsFile));
+    // Without its file English is not there to speak: the program keeps its own texts,
+    // and Qt's dialogs go with them.
+    if (!InstallProgramTranslation(language, folder))
+        language = Language::Chinese;
+    InstallQtTranslations(language);
+    return language;
 }
 
 } // namespace qzs

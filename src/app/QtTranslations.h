@@ -1,10 +1,20 @@
 #pragma once
-// Qt's own dialogs (file, colour, font, print, message box buttons) in Simplified Chinese,
-// whatever the system's language.
+// The designer's language: its own texts and Qt's dialogs (file, colour, font, print,
+// message box buttons) follow the choice kept in the settings, or the system's locale.
+#include "formats/Language.h"
+
+#include <QString>
+
 namespace qzs {
 
-// Loads Qt's zh_CN translations from Qt's translations folder into the application;
-// false when they are not installed (the dialogs then stay in English).
-bool InstallQtTranslations();
+// Qt's dialogs in Simplified Chinese, from Qt's zh_CN translations in Qt's translations
+// folder, whatever the system's language; false when they are not installed (the dialogs
+// then stay in English). English needs none: a Chinese translation installed before is
+// taken away.
+bool InstallQtTranslations(Language language = Language::Chinese);
+
+// The start of the designer, before any window exists: the language the settings file
+// chooses, the program's translation (from `folder`) and Qt's for it.
+Language InstallTranslations(const QString& settingsFile, const QString& folder = TranslationsFolder());
 
 } // namespace qzs

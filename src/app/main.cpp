@@ -7,6 +7,7 @@
 #include "app/SealController.h"
 #include "app/SingleInstance.h"
 #include "app/Tf_main.h"
+#include "formats/FormatStore.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     // "提示" included. The desktop file name ties the windows to the launcher and its icon.
     QApplication::setDesktopFileName(QString::fromUtf8(qzs::DesktopFileId));
     QApplication::setWindowIcon(qzs::ProgramIcon());
-    qzs::InstallQtTranslations();
+    // Before any window: the settings file's "语言/Language" choice, or the system's.
+    qzs::InstallTranslations(qzs::FormatFileFor("0"));
     // Menus, message boxes and Qt's own dialogs are windows of their own and do not take the
     // main window's font; without this they fall back to a Latin face with thin CJK glyphs.
     QApplication::setFont(qzs::Tf_main::WindowFont());

@@ -266,7 +266,7 @@ QString allowedText(const KeyRule& rule)
         if (rule.items && rule.items->size() <= 8) {
             QStringList shown;
             for (int i = 0; i < rule.items->size(); ++i)
-                shown << QString::number(i) + " " + rule.items->at(i);
+                shown << QString::number(i) + " " + ShownCaption(rule.items->at(i));
             text += " (" + shown.join(", ") + ")";
         }
         return text;

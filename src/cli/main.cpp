@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
+#include "formats/Language.h"
 #include "raster/NativePath.h"
 
 #include <QCoreApplication>
@@ -153,6 +154,9 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app(chosen && chosen->draws && !asksForHelp(args)
                                               ? new QGuiApplication(qtArgc, qtArgv)
                                               : new QCoreApplication(qtArgc, qtArgv));
+    // Messages follow the messages locale: English under en_*, the program's own texts
+    // under zh_* and C.
+    qzs::InstallProgramTranslation(qzs::LanguageOfEnvironment());
     if (args.isEmpty()) {
         printUsage(stderr);
         return 2;

@@ -3,6 +3,7 @@
 #include "elements/Gbk.h"
 #include "elements/QzTypes.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -33,7 +34,7 @@ QString EncodeFormText(const QString& text)
 QString DecodeFormText(const QString& stored)
 {
     const QString s = stored.trimmed();
-    static const auto bad = [] { return QzError("文本解码失败!"); };
+    static const auto bad = [] { return QzError(QCoreApplication::translate("qzs", "文本解码失败!")); };
     if (s.size() % 2 != 0)
         throw bad();
     for (QChar c : s)

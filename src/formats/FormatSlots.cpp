@@ -6,6 +6,7 @@
 #include "formats/TFastIniFile.h"
 #include "seal/SealComposition.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,7 +14,7 @@ namespace qzs {
 
 QString SlotEntry(int slot, const QString& name)
 {
-    return QStringLiteral("格式%1:").arg(slot, 2, 10, QLatin1Char('0')) + name;
+    return QCoreApplication::translate("qzs", "格式%1:").arg(slot, 2, 10, QLatin1Char('0')) + name;
 }
 
 QStringList SlotEntries(const QString& storeFile)
@@ -25,11 +26,11 @@ QStringList SlotEntries(const QString& storeFile)
     return entries;
 }
 
-QString ChosenFormatLabel(const QString& entry) { return "调用" + entry; }
+QString ChosenFormatLabel(const QString& entry) { return QCoreApplication::translate("qzs", "调用") + entry; }
 
 QString SavedFormatLabel(int slot, const QString& name)
 {
-    return "保存为格式" + QString::number(slot) + ":" + name;
+    return QCoreApplication::translate("qzs", "保存为格式%1:").arg(slot) + name;
 }
 
 static QString asciiFolded(const QString& s)
@@ -61,26 +62,28 @@ static bool sameStore(const QString& a, const QString& b)
 QString ExportFormatStore(const QString& storeFile, const QString& target)
 {
     if (sameStore(target, storeFile))
-        return "源文件和目标文件相同,无须导出!";
+        return QCoreApplication::translate("qzs", "源文件和目标文件相同,无须导出!");
     if (!QFileInfo(storeFile).isFile())
-        return "格式文件不存在!";
+        return QCoreApplication::translate("qzs", "格式文件不存在!");
     // The target is replaced only by a complete copy; until then it stays as it was.
     const ReplaceResult r = ReplaceFileWithCopy(target, storeFile);
     if (r.status == ReplaceResult::NotRegular || r.status == ReplaceResult::RenameFailed)
-        return "目标文件已存在,不能被覆盖!";
-    return r ? "导出成功!" : "导出失败!";
+        return QCoreApplication::translate("qzs", "目标文件已存在,不能被覆盖!");
+    return r ? QCoreApplication::translate("qzs", "导出成功!") : QCoreApplication::translate("qzs", "导出失败!");
 }
 
 QString ImportFormatStore(const QString& storeFile, const QString& source)
 {
+    const QString failed = QCoreApplication::translate("qzs", "导入失败!");
+    const QString occupied = QCoreApplication::translate("qzs", "目标文件已存在,不能被覆盖!");
     if (sameStore(source, storeFile))
-        return "源文件和目标文件相同,无须导入!";
+        return QCoreApplication::translate("qzs", "源文件和目标文件相同,无须导入!");
     if (!QFileInfo(source).isFile())
-        return "导入失败!";
+        return failed;
     const QString store = FollowLinks(storeFile);
     const QFileInfo old(store);
     if (old.exists() && !old.isFile())
-        return "目标文件已存在,不能被覆盖!";
+        return occupied;
 
     // The file is taken as it is, so the store it replaces is kept as one backup.
     const QString backup = StoreBackupFile(storeFile);
@@ -89,21 +92,21 @@ QString ImportFormatStore(const QString& storeFile, const QString& source)
         // Bringing the backup back: it is read before the backup is rewritten.
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
-            return "导入失败!";
+            return failed;
         const QByteArray bytes = in.readAll();
         if (in.error() != QFileDevice::NoError)
-            return "导入失败!";
+            return failed;
         if (old.exists() && !ReplaceFileWithCopy(backup, store))
-            return "导入失败!";
+            return failed;
         r = ReplaceFile(storeFile, bytes);
     } else {
         if (old.exists() && !ReplaceFileWithCopy(backup, store))
-            return "导入失败!";
+            return failed;
         r = ReplaceFileWithCopy(storeFile, source);
     }
     if (r.status == ReplaceResult::NotRegular || r.status == ReplaceResult::RenameFailed)
-        return "目标文件已存在,不能被覆盖!";
-    return r ? "导入成功!" : "导入失败!";
+        return occupied;
+    return r ? QCoreApplication::translate("qzs", "导入成功!") : failed;
 }
 
 AppSettings ReadAppSettings(const QString& settingsFile)

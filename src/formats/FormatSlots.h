@@ -16,7 +16,7 @@ QString SlotEntry(int slot, const QString& name);
 // The current-format label after choosing or saving a slot.
 QString ChosenFormatLabel(const QString& entry);         // "调用" + entry
 QString SavedFormatLabel(int slot, const QString& name); // "保存为格式" + slot + ":" + name
-inline const char* const NoFormatLabel = "默认,没使用图章格式";
+inline const char* const NoFormatLabel = QT_TRANSLATE_NOOP("qzs", "默认,没使用图章格式");
 
 // Export and import of the store file; each returns the message to show. Neither ever
 // leaves a half-written file: the target, or the store, is replaced only by a complete

@@ -6,6 +6,7 @@
 #include "raster/NativePath.h"
 #include "raster/SafeSave.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -33,7 +34,7 @@ ReplaceResult replaceWith(const QString& target, const Writer& write)
 {
     struct stat st {};
     if (::stat(NativePath(FollowLinks(target)).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return {ReplaceResult::NotRegular, QStringLiteral("不是普通文件")};
+        return {ReplaceResult::NotRegular, QCoreApplication::translate("qzs", "不是普通文件")};
     bool writing = true;
     try {
         AtomicFile out(target, QString());
@@ -43,7 +44,7 @@ ReplaceResult replaceWith(const QString& target, const Writer& write)
     } catch (const QzError& e) {
         return {writing ? ReplaceResult::WriteFailed : ReplaceResult::RenameFailed, reasonOf(e)};
     } catch (const std::bad_alloc&) {
-        return {ReplaceResult::WriteFailed, QStringLiteral("内存不足")};
+        return {ReplaceResult::WriteFailed, QCoreApplication::translate("qzs", "内存不足")};
     }
     return {};
 }

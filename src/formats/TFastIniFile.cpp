@@ -5,6 +5,7 @@
 #include "formats/SafeFile.h"
 #include "raster/NativePath.h"
 #include "raster/RasterCommon.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QHashFunctions>
 #include <QScopeGuard>
@@ -197,12 +198,12 @@ TFastIniFile::TFastIniFile(const QString& fileName)
         return;
     }
     if (S_ISREG(st.st_mode) && st.st_size > MaxFileSize)
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(fileName));
     // By its byte name, and never a pipe that would wait for a writer.
     QString reason;
     const int fd = OpenRegularFile(fileName, reason);
     if (fd < 0)
-        throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件读取失败!") + displayName(fileName));
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     // The file may grow between the size check and the read; never take more than allowed.
     QByteArray bytes;
@@ -213,12 +214,12 @@ TFastIniFile::TFastIniFile(const QString& fileName)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw QzError(QStringLiteral("文件读取失败!") + displayName(fileName));
+            throw QzError(QCoreApplication::translate("qzs", "文件读取失败!") + displayName(fileName));
         if (n == 0)
             break;
         bytes.append(chunk, n);
         if (bytes.size() > MaxFileSize)
-            throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(fileName));
+            throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(fileName));
     }
     parse(bytes.constData(), std::size_t(bytes.size()));
 }
@@ -226,7 +227,7 @@ TFastIniFile::TFastIniFile(const QString& fileName)
 void TFastIniFile::SetBytes(const QByteArray& bytes)
 {
     if (bytes.size() > MaxFileSize)
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(m_fileName));
     parse(bytes.constData(), std::size_t(bytes.size()));
     m_modified = false;
 }
@@ -234,7 +235,7 @@ void TFastIniFile::SetBytes(const QByteArray& bytes)
 TFastIniFile::Line TFastIniFile::addLine(const char* data, std::size_t size)
 {
     if (m_text.size() + size > std::numeric_limits<std::uint32_t>::max())
-        throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(m_fileName));
     Line l;
     l.off = std::uint32_t(m_text.size());
     l.len = std::uint32_t(size);
@@ -259,7 +260,7 @@ void TFastIniFile::parse(const char* data, std::size_t size)
         if (e < size)
             next = (m_text[e] == '\r' && e + 1 < size && m_text[e + 1] == '\n') ? e + 2 : e + 1;
         if (++lines > MaxLines)
-            throw QzError(QStringLiteral("文件太大,不能读取!") + displayName(m_fileName));
+            throw QzError(QCoreApplication::translate("qzs", "文件太大,不能读取!") + displayName(m_fileName));
 
         Line l;
         l.off = std::uint32_t(pos);
@@ -607,14 +608,15 @@ void TFastIniFile::UpdateFile()
 {
     if (!m_modified)
         return;
-    const QString failed = QStringLiteral("文件保存失败!") + displayName(m_fileName);
+    const QString failed = QCoreApplication::translate("qzs", "文件保存失败!") + displayName(m_fileName);
     if (m_fileName.isEmpty())
         throw QzError(failed);
     // Written beside the target and renamed over it: a crash or a full disk never
     // leaves a torn store behind.
     const ReplaceResult r = ReplaceFile(m_fileName, Bytes());
     if (!r)
-        throw QzError(QStringLiteral("文件保存失败!") + r.reason + QStringLiteral("\r\n") + displayName(m_fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件保存失败!") + r.reason + QStringLiteral("\r\n")
+                      + displayName(m_fileName));
     m_modified = false;
 }
 

@@ -9,6 +9,8 @@
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
+
 namespace qzs {
 namespace codec {
 
@@ -125,8 +127,8 @@ QByteArray SetBmpDpi(const QByteArray& bmp, int dpi)
 void SaveBmpFile(const QImage& bitmap, const QString& fileName)
 {
     if (bitmap.isNull())
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
-    WriteFileAtomicStreamed(fileName, QStringLiteral("图像保存失败!"),
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName));
+    WriteFileAtomicStreamed(fileName, QCoreApplication::translate("qzs", "图像保存失败!"),
                             [&](const codec::ByteSink& sink) { return codec::WriteBmp(bitmap, 0, sink); });
 }
 

@@ -45,7 +45,7 @@ bool DeleteFileRetry(const QString& fileName, bool raiseOnFailure, int attempts)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (raiseOnFailure)
-        throw QzError(QStringLiteral("文件删除失败\r\n") + DisplayPath(name));
+        throw QzError(QCoreApplication::translate("qzs", "文件删除失败") + QStringLiteral("\r\n") + DisplayPath(name));
     return false;
 }
 
@@ -56,7 +56,7 @@ void SetMessageBoxHandler(MessageBoxHandler handler)
 
 int ShowMessageBox(const QString& text, QObject* owner, const QString& caption, unsigned flags)
 {
-    const QString title = caption.isEmpty() ? QStringLiteral("提示") : caption;
+    const QString title = caption.isEmpty() ? QCoreApplication::translate("qzs", "提示") : caption;
     if (!Handler())
         return IDOK;
     return Handler()(text, owner, title, flags | MB_TOPMOST);

@@ -10,6 +10,8 @@
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
+
 namespace qzs {
 
 namespace {
@@ -35,7 +37,7 @@ public:
         int err = 0;
         m_gif = EGifOpen(out, Write, &err);
         if (!m_gif)
-            throw QzError(QStringLiteral("图像保存失败!"));
+            throw QzError(QCoreApplication::translate("qzs", "图像保存失败!"));
     }
     ~GifWriteHandle()
     {
@@ -66,7 +68,7 @@ private:
 
 [[noreturn]] void Fail()
 {
-    throw QzError(QStringLiteral("图像保存失败!"));
+    throw QzError(QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 } // namespace
@@ -181,8 +183,8 @@ TGifPicture codec::MakeGifQuantised(const QImage& bitmap, bool transparent, TCol
 void TGifPicture::SaveToFile(const QString& fileName) const
 {
     if (data.isEmpty())
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName));
+    WriteFileAtomic(fileName, data, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 } // namespace qzs

@@ -1,6 +1,7 @@
 // Picks the codec by the file's content, never by its name.
 #include "raster/ImageCodecs.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace qzs {
@@ -24,7 +25,7 @@ namespace codec {
 QString FailureReason(const Failure& failure)
 {
     if (std::strcmp(failure.what(), "out of memory") == 0)
-        return QStringLiteral("内存不足");
+        return QCoreApplication::translate("qzs", "内存不足");
     return QString::fromUtf8(failure.what());
 }
 

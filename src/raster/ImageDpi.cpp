@@ -7,12 +7,14 @@
 #include "raster/RasterCommon.h"
 #include "raster/TiffCommon.h"
 
+#include <QCoreApplication>
+
 namespace qzs {
 
 void SetImageFileDpi(const QString& fileName, int dpi)
 {
     const int count = CountImagesInFile(fileName);
-    const QByteArray data = ReadWholeFile(fileName, QStringLiteral("图像加载失败!"));
+    const QByteArray data = ReadWholeFile(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     QByteArray stamped;
     try {
         switch (codec::DetectType(data)) {
@@ -35,9 +37,9 @@ void SetImageFileDpi(const QString& fileName, int dpi)
             return;
         }
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName));
     }
-    WriteFileAtomic(fileName, stamped, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(fileName, stamped, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 } // namespace qzs

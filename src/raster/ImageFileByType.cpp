@@ -6,6 +6,7 @@
 #include "raster/ImageWriters.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <new>
 
 namespace qzs {
@@ -14,7 +15,7 @@ namespace {
 
 void WriteByType(QImage image, const QString& fileName, const QString& ext, const ImageFileOptions& o)
 {
-    const QString failed = QStringLiteral("图像保存失败!");
+    const QString failed = QCoreApplication::translate("qzs", "图像保存失败!");
     if (ext == "tif") {
         SaveTiffFile(image, fileName, float(o.dpi), float(o.dpi));
         return;
@@ -78,7 +79,7 @@ void WriteImageFileByType(QImage image, const QString& fileName, const QString& 
     try {
         WriteByType(std::move(image), fileName, ext, o);
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
 }
 

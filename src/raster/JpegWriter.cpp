@@ -8,6 +8,8 @@
 #include "raster/JpegCommon.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
+
 namespace qzs {
 namespace codec {
 
@@ -146,9 +148,9 @@ void SaveJpegFile(const QImage& bitmap, const QString& fileName, int quality)
     try {
         data = codec::EncodeJpeg(bitmap, quality);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName));
     }
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(fileName, data, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 } // namespace qzs

@@ -1,5 +1,6 @@
 #include "raster/PictureLoad.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <new>
 #include <QPainter>
@@ -45,8 +46,8 @@ QImage OverWhite(QImage image)
 
 ImageParams ReadImageParams(const QString& fileName, int frame)
 {
-    const QString fail = QStringLiteral("图像信息获取失败!") + DisplayPath(fileName);
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像信息获取失败!"));
+    const QString fail = QCoreApplication::translate("qzs", "图像信息获取失败!") + DisplayPath(fileName);
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像信息获取失败!"));
     ImageParams p;
     try {
         p = codec::Probe(data, frame);
@@ -61,25 +62,25 @@ ImageParams ReadImageParams(const QString& fileName, int frame)
 float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
 {
     bitmap = QImage();
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("获取图像参数失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "获取图像参数失败!"));
     ImageParams params;
     try {
         params = codec::Probe(data, 0);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("获取图像参数失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "获取图像参数失败!") + DisplayPath(fileName));
     }
     if (params.type == ImageFileType::Unknown)
-        throw QzError(QStringLiteral("未知的图片类型!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "未知的图片类型!") + DisplayPath(fileName));
     if (frameIndex < 0)
-        throw QzError(QStringLiteral("文件中图片序号不能小于0\r\n") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件中图片序号不能小于0") + QStringLiteral("\r\n") + DisplayPath(fileName));
     if (frameIndex >= params.imageCount)
-        throw QzError(QStringLiteral("文件中图片序号不能大于或等于") + QString::number(params.imageCount)
+        throw QzError(QCoreApplication::translate("qzs", "文件中图片序号不能大于或等于") + QString::number(params.imageCount)
                       + QStringLiteral("\r\n") + DisplayPath(fileName));
     if (frameIndex > 0) {
         try {
             params = codec::Probe(data, frameIndex);
         } catch (const codec::Failure&) {
-            throw QzError(QStringLiteral("获取图像参数失败!") + DisplayPath(fileName));
+            throw QzError(QCoreApplication::translate("qzs", "获取图像参数失败!") + DisplayPath(fileName));
         }
     }
     const bool mono = params.bitsPerSample == 1 && params.samplesPerPixel == 1;
@@ -87,9 +88,9 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
     try {
         frame = codec::Decode(data, frameIndex);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
     try {
         QImage canvas = OverWhite(std::move(frame.image));
@@ -97,7 +98,7 @@ float LoadPictureFrame(const QString& fileName, QImage& bitmap, int frameIndex)
         if (bitmap.isNull())
             throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
     double dpi = frame.dpiX > 0 ? frame.dpiX : frame.dpiY;
     if (dpi <= 0)
@@ -113,7 +114,7 @@ float LoadPictureFile(const QString& fileName, QImage& bitmap, QImage::Format fo
         if (bitmap.isNull())
             throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
     return dpi;
 }
@@ -130,37 +131,37 @@ QImage DecodePictureKeepingAlpha(const QByteArray& data)
 
 QImage LoadPictureKeepingAlpha(const QString& fileName)
 {
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     try {
         return DecodePictureKeepingAlpha(data);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n")
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n")
                       + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
     }
 }
 
 void LoadPictureGdiplus(const QString& fileName, QImage& bitmap)
 {
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     try {
         bitmap = OverWhite(std::move(codec::Decode(data, 0).image));
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName));
     }
 }
 
 void LoadGifFile(const QString& fileName, QImage& bitmap)
 {
-    const QByteArray data = ReadPicture(fileName, QStringLiteral("图像加载失败!"));
+    const QByteArray data = ReadPicture(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     codec::Frame frame;
     try {
         if (codec::DetectType(data) != ImageFileType::Gif)
             throw codec::Failure("not a GIF file");
         frame = codec::DecodeGif(data, 0);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName));
     }
     DrawGraphicToBitmap(frame.image, bitmap);
 }
@@ -169,7 +170,7 @@ TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
 {
     const ImageParams p = ReadImageParams(fileName, frameIndex);
     if (frameIndex < 0 || frameIndex >= p.imageCount)
-        throw QzError(QStringLiteral("图像信息获取失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + DisplayPath(fileName));
     const int screen = ScreenPixelsPerInch();
     TImageInfo info;
     info.width = p.width;
@@ -180,11 +181,11 @@ TImageInfo GetImageInfo(const QString& fileName, int frameIndex)
         // 1 x 1 is usually a bare aspect ratio; only a full decode tells a real
         // density (in inches or centimetres) from none.
         try {
-            const codec::Frame f = codec::DecodeJpeg(ReadPicture(fileName, QStringLiteral("图像信息获取失败!")));
+            const codec::Frame f = codec::DecodeJpeg(ReadPicture(fileName, QCoreApplication::translate("qzs", "图像信息获取失败!")));
             const int dpi = f.dpiX > 0 ? int(f.dpiX) : screen;
             info.dpiX = info.dpiY = dpi;
         } catch (const codec::Failure&) {
-            throw QzError(QStringLiteral("图像信息获取失败!") + DisplayPath(fileName));
+            throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + DisplayPath(fileName));
         }
     }
     return info;
@@ -203,8 +204,8 @@ int CountImagesInFile(const QString& fileName)
     const int fd = OpenRegularFile(fileName, reason, &err);
     if (fd < 0) {
         if (err == ENOENT || err == ENOTDIR)
-            throw QzError(QStringLiteral("文件不存在!") + DisplayPath(fileName));
-        throw QzError(QStringLiteral("图像信息获取失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
+            throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
     }
     ::close(fd);
     QString kept;
@@ -216,7 +217,7 @@ int CountImagesInFile(const QString& fileName)
     }
     if (count >= 1)
         return count;
-    throw QzError(QStringLiteral("文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + DisplayPath(fileName));
+    throw QzError(QCoreApplication::translate("qzs", "文件不是合法的图像文件!") + kept + QStringLiteral("\r\n") + DisplayPath(fileName));
 }
 
 TDialogFilter SetPictureDialogFilter(const QString& extensions, const QString& defaultExt)
@@ -229,7 +230,7 @@ TDialogFilter SetPictureDialogFilter(const QString& extensions, const QString& d
     if (patterns.isEmpty())
         return result;
     const QString joined = patterns.join(';');
-    result.filter = QStringLiteral("所有支持类型(") + joined + QStringLiteral(")|") + joined;
+    result.filter = QCoreApplication::translate("qzs", "所有支持类型") + "(" + joined + QStringLiteral(")|") + joined;
     for (const QString& p : patterns)
         result.filter += '|' + p + '|' + p;
     const QString& first = patterns.first();

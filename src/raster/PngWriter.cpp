@@ -12,6 +12,8 @@
 #include "raster/PngEncodeFast.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
+
 namespace qzs {
 namespace codec {
 
@@ -126,9 +128,9 @@ void SavePngFile(const QImage& bitmap, const QString& fileName, bool transparent
     try {
         data = codec::EncodePng(bitmap, transparent, keyColor);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName));
     }
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(fileName, data, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 void SavePngWithOpacity(const QImage& bitmap, const QString& targetFile, int opacity)
@@ -137,19 +139,19 @@ void SavePngWithOpacity(const QImage& bitmap, const QString& targetFile, int opa
     try {
         data = codec::EncodePngWithOpacity(bitmap, opacity);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(targetFile));
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(targetFile));
     }
-    WriteFileAtomic(targetFile, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(targetFile, data, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 void SavePngWithOpacity(const QString& sourceFile, const QString& targetFile, int opacity)
 {
-    const QByteArray src = ReadWholeFile(sourceFile, QStringLiteral("图像加载失败!"));
+    const QByteArray src = ReadWholeFile(sourceFile, QCoreApplication::translate("qzs", "图像加载失败!"));
     QImage image;
     try {
         image = codec::DecodePng(src).image;
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(sourceFile));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(sourceFile));
     }
     opacity = std::clamp(opacity, 0, 100);
     // Drawn onto a fully transparent target: white drops out, everything else keeps
@@ -166,9 +168,9 @@ void SavePngWithOpacity(const QString& sourceFile, const QString& targetFile, in
     try {
         data = codec::EncodePngRgba(image);
     } catch (const codec::Failure&) {
-        throw QzError(QStringLiteral("图像保存失败!") + DisplayPath(targetFile));
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(targetFile));
     }
-    WriteFileAtomic(targetFile, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(targetFile, data, QCoreApplication::translate("qzs", "图像保存失败!"));
 }
 
 } // namespace qzs

@@ -1,5 +1,6 @@
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <QGuiApplication>
 #include <QScreen>
@@ -86,7 +87,7 @@ int ScreenPixelsPerInch()
 
 QString NotRegularReason()
 {
-    return QStringLiteral("不是普通文件");
+    return QCoreApplication::translate("qzs", "不是普通文件");
 }
 
 int OpenRegularFile(const QString& fileName, QString& reason, int* err)
@@ -134,19 +135,19 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& failMessage)
     if (::fstat(fd, &st) != 0)
         throw fail(SystemReason(errno));
     if (st.st_size > kMaxImageFileBytes)
-        throw fail(QStringLiteral("文件过大"));
+        throw fail(QCoreApplication::translate("qzs", "文件过大"));
     QByteArray data;
     try {
         data.resize(qsizetype(st.st_size));
     } catch (const std::bad_alloc&) {
-        throw fail(QStringLiteral("内存不足"));
+        throw fail(QCoreApplication::translate("qzs", "内存不足"));
     }
     // The file may change while it is read: take what is there, up to the limit.
     qsizetype got = 0;
     for (;;) {
         if (got == data.size()) {
             if (data.size() > kMaxImageFileBytes)
-                throw fail(QStringLiteral("文件过大"));
+                throw fail(QCoreApplication::translate("qzs", "文件过大"));
             char probe[65536];
             const ssize_t n = ::read(fd, probe, sizeof probe);
             if (n < 0 && errno == EINTR)

@@ -3,6 +3,7 @@
 // 0x00BBGGRR form and Qt's ARGB, the "24-bit" bitmap form, decoding limits and
 // atomic file output.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 #include "elements/QzTypes.h"
@@ -52,7 +53,7 @@ int ScreenPixelsPerInch();
 // system's reason).
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& target, const QString& failMessage = QStringLiteral("图像保存失败!"));
+    explicit AtomicFile(const QString& target, const QString& failMessage = QCoreApplication::translate("qzs", "图像保存失败!"));
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;

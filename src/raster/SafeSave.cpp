@@ -3,6 +3,7 @@
 #include "raster/NativePath.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <cerrno>
@@ -240,7 +241,7 @@ SaveTarget ResolveSaveTarget(const QString& userPath, const QString& failMessage
         }
         if (S_ISLNK(st.st_mode)) {
             if (!LinkMayBeFollowed(path, st))
-                Fail(failMessage, userPath, QStringLiteral("他人在公共目录中的符号链接,不予跟随"));
+                Fail(failMessage, userPath, QCoreApplication::translate("qzs", "他人在公共目录中的符号链接,不予跟随"));
             QByteArray link(4096, '\0');
             const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
             if (n < 0 || n >= link.size())
@@ -252,7 +253,7 @@ SaveTarget ResolveSaveTarget(const QString& userPath, const QString& failMessage
         if (S_ISDIR(st.st_mode))
             Fail(failMessage, userPath, SystemReason(EISDIR));
         if (!S_ISREG(st.st_mode))
-            Fail(failMessage, userPath, QStringLiteral("不是普通文件,不能替换"));
+            Fail(failMessage, userPath, QCoreApplication::translate("qzs", "不是普通文件,不能替换"));
         if (const int err = WriteRefusal(path, st))
             Fail(failMessage, userPath, SystemReason(err));
         return SaveTarget{PathFromNative(path), true, mode_t(st.st_mode & 0777), st.st_uid, st.st_gid};
@@ -324,7 +325,7 @@ void RefuseOverwritingInputs(const QString& target, const QStringList& inputs, c
 {
     for (const QString& input : inputs) {
         if (!input.isEmpty() && IsSameFile(target, input))
-            Fail(failMessage, target, QStringLiteral("不能覆盖正在使用的文件:") + DisplayPath(input));
+            Fail(failMessage, target, QCoreApplication::translate("qzs", "不能覆盖正在使用的文件:") + DisplayPath(input));
     }
 }
 

@@ -1,4 +1,5 @@
 // TIFF writing on libtiff, and stamping the resolution of every page in place.
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -243,7 +244,7 @@ namespace {
 
 void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, float dpiY)
 {
-    const QString fail = QStringLiteral("图像保存失败!") + DisplayPath(fileName);
+    const QString fail = QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName);
     if (bitmap.isNull())
         throw QzError(fail);
     AtomicFile out(fileName);
@@ -265,7 +266,7 @@ void SaveTiffFile(const QImage& bitmap, const QString& fileName, float dpiX, flo
 void StampTiffFileDpi(const QString& fileName, const QByteArray& data, int count, int dpi)
 {
     // Changed on a copy that replaces the file only when every page is done.
-    const QString fail = QStringLiteral("图像保存失败!") + DisplayPath(fileName);
+    const QString fail = QCoreApplication::translate("qzs", "图像保存失败!") + DisplayPath(fileName);
     AtomicFile out(fileName);
     out.write(data.constData(), data.size());
     {
@@ -273,10 +274,10 @@ void StampTiffFileDpi(const QString& fileName, const QByteArray& data, int count
         codec::TiffFd io{out.fd()};
         codec::TiffPtr tif = codec::OpenTiffFd(io, "r+", &errors);
         if (!tif)
-            throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
+            throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName));
         for (int i = 0; i < count; ++i) {
             if (!TIFFSetDirectory(tif.get(), tdir_t(i)))
-                throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName));
+                throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName));
             if (!TIFFSetField(tif.get(), TIFFTAG_XRESOLUTION, double(dpi))
                 || !TIFFSetField(tif.get(), TIFFTAG_YRESOLUTION, double(dpi))
                 || !TIFFSetField(tif.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH)

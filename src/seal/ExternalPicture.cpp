@@ -9,6 +9,7 @@
 #include "raster/PictureLoad.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <new>
 
@@ -66,11 +67,11 @@ void PrepareExternalPicture(SealComposition& c, QImage& working)
         reduced.reinterpretAsFormat(QImage::Format_RGB32);
         working = std::move(reduced);
     } catch (const codec::Failure& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + codec::FailureReason(e));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const QzError& e) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + e.message());
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n") + e.message());
     } catch (const std::bad_alloc&) {
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n内存不足"));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(file) + QStringLiteral("\r\n内存不足"));
     }
 
     FlattenThroughPng(working, clWhite);

@@ -23,13 +23,13 @@ void ForceFolder(const QString& folder)
 {
     const QString f = folder.trimmed();
     if (f.isEmpty())
-        throw QzError("目录为空!");
+        throw QzError(QCoreApplication::translate("qzs", "目录为空!"));
     if (QFileInfo(f).isDir())
         return;
     QDir().mkpath(f);
     QCoreApplication::processEvents();
     if (!QFileInfo(f).isDir())
-        throw QzError("目录不能被建立!\r\n" + f);
+        throw QzError(QCoreApplication::translate("qzs", "目录不能被建立!") + "\r\n" + f);
 }
 
 static QString xdg(const char* var, const QString& fallback)

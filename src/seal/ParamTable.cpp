@@ -1,6 +1,7 @@
 #include "seal/ParamTable.h"
 #include "elements/QzTypes.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 
@@ -68,32 +69,33 @@ std::vector<ParamDef> buildTable()
     constexpr PixelMeasure Length = PixelMeasure::Length, Position = PixelMeasure::Position;
 
     b.page = "输出参数";
-    b.check("chk_tm", "透明", true);
-    b.spin("se_xzjd", "旋转角度", -360, 360, 0);
-    b.spin("se_qxd", "图像dpi", 50, 500, 96);
-    b.spin("se_ezh", "二值化阀值", 0, 255, 180);
-    b.spin("e_tmd", "透明度", 0, 100, 75);
-    b.check("chk_cut", "输出时裁去四周白边", true);
-    b.check("chk_ezh", "图章进行二值化处理,二值化阀值为", false);
-    b.check("ck_refresh", "实时刷新界面", true);
+    b.check("chk_tm", QT_TRANSLATE_NOOP("ParamTable", "透明"), true);
+    b.spin("se_xzjd", QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
+    b.spin("se_qxd", QT_TRANSLATE_NOOP("ParamTable", "图像dpi"), 50, 500, 96);
+    b.spin("se_ezh", QT_TRANSLATE_NOOP("ParamTable", "二值化阀值"), 0, 255, 180);
+    b.spin("e_tmd", QT_TRANSLATE_NOOP("ParamTable", "透明度"), 0, 100, 75);
+    b.check("chk_cut", QT_TRANSLATE_NOOP("ParamTable", "输出时裁去四周白边"), true);
+    b.check("chk_ezh", QT_TRANSLATE_NOOP("ParamTable", "图章进行二值化处理,二值化阀值为"), false);
+    b.check("ck_refresh", QT_TRANSLATE_NOOP("ParamTable", "实时刷新界面"), true);
 
     const int frameY[4] = {5, 10, 20, 20};
     for (int f = 1; f <= 4; ++f) {
         const FrameControlNames& n = FrameControls(f);
         const bool main = f == 1;
         b.page = main ? QString("主边框") : "副边框" + num(f - 1);
-        b.list(n.kind, "边框类型", 8, 0);
+        b.list(n.kind, QT_TRANSLATE_NOOP("ParamTable", "边框类型"), 8, 0);
         // The main frame's size is in millimetres, the sub-frames' in pixels.
-        b.spin(n.width, "矩形宽度", 10, 900, 40).measure = main ? PixelMeasure::None : Length;
-        b.spin(n.height, "矩形高度", 10, 900, 40).measure = main ? PixelMeasure::None : Length;
-        b.spin(n.lineWidth, "边框线宽", 0, 900, main ? 4 : 0).measure = Length;
-        b.spin(n.x, "显示位置x", 1, 900, main ? 5 : 10).measure = Position;
-        b.spin(n.y, "显示位置y", 1, 900, frameY[f - 1]).measure = Position;
-        b.check(n.smoothing, "线条平滑", true);
+        const PixelMeasure size = main ? PixelMeasure::None : Length;
+        b.spin(n.width, QT_TRANSLATE_NOOP("ParamTable", "矩形宽度"), 10, 900, 40).measure = size;
+        b.spin(n.height, QT_TRANSLATE_NOOP("ParamTable", "矩形高度"), 10, 900, 40).measure = size;
+        b.spin(n.lineWidth, QT_TRANSLATE_NOOP("ParamTable", "边框线宽"), 0, 900, main ? 4 : 0).measure = Length;
+        b.spin(n.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), 1, 900, main ? 5 : 10).measure = Position;
+        b.spin(n.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), 1, 900, frameY[f - 1]).measure = Position;
+        b.check(n.smoothing, QT_TRANSLATE_NOOP("ParamTable", "线条平滑"), true);
         if (main) {
-            b.list("cb_bktc", "边框填充", 55, 0);
+            b.list("cb_bktc", QT_TRANSLATE_NOOP("ParamTable", "边框填充"), 55, 0);
             // The custom outline picture's file name lives in the hint of the pattern list.
-            b.text("cb_bktc.Hint", "自定义填充图案", 0, "");
+            b.text("cb_bktc.Hint", QT_TRANSLATE_NOOP("ParamTable", "自定义填充图案"), 0, "");
         }
     }
 
@@ -103,57 +105,60 @@ std::vector<ParamDef> buildTable()
     for (int i = 0; i < 4; ++i) {
         const ArcControlNames& a = ArcControls(i + 1);
         b.page = i == 0 ? "主弧形" : "副弧形" + num(i);
-        b.text(a.text, "文字", 120, arcTexts[i]);
-        b.spin(a.begin, "起始角度", 0, 720, begins[i]);
-        b.spin(a.end, "截止角度", 0, 720, ends[i]);
+        b.text(a.text, QT_TRANSLATE_NOOP("ParamTable", "文字"), 120, arcTexts[i]);
+        b.spin(a.begin, QT_TRANSLATE_NOOP("ParamTable", "起始角度"), 0, 720, begins[i]);
+        b.spin(a.end, QT_TRANSLATE_NOOP("ParamTable", "截止角度"), 0, 720, ends[i]);
         // The arc is inset from the panel's edges, so its spacing counts from the panel's corner.
-        b.spin(a.radius, "文字与边界间距", 1, 900, radii[i]).measure = Position;
-        b.spin(a.width, "强制宽度", 1, 900, 23).measure = Length;
-        b.spin(a.height, "强制高度", 1, 900, 29).measure = Length;
-        b.check(a.force, "强制文字外观", i == 0);
-        b.check(a.vArc, "V弧形", i == 3);
-        b.spin(a.weight, "强制字体粗细", 0, 15, weights[i]);
-        b.unlimitedSpin(a.x, "显示位置x", 0).measure = Length; // offsets of every character
-        b.unlimitedSpin(a.y, "显示位置y", 0).measure = Length;
+        b.spin(a.radius, QT_TRANSLATE_NOOP("ParamTable", "文字与边界间距"), 1, 900, radii[i]).measure = Position;
+        b.spin(a.width, QT_TRANSLATE_NOOP("ParamTable", "强制宽度"), 1, 900, 23).measure = Length;
+        b.spin(a.height, QT_TRANSLATE_NOOP("ParamTable", "强制高度"), 1, 900, 29).measure = Length;
+        b.check(a.force, QT_TRANSLATE_NOOP("ParamTable", "强制文字外观"), i == 0);
+        b.check(a.vArc, QT_TRANSLATE_NOOP("ParamTable", "V弧形"), i == 3);
+        b.spin(a.weight, QT_TRANSLATE_NOOP("ParamTable", "强制字体粗细"), 0, 15, weights[i]);
+        // offsets of every character
+        b.unlimitedSpin(a.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), 0).measure = Length;
+        b.unlimitedSpin(a.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), 0).measure = Length;
     }
 
     for (int i = 1; i <= 7; ++i) {
         const SubTextControlNames& t = SubTextControls(i);
         b.page = "副文" + num(i);
-        b.text(t.text, "副文文字", 100, i == 1 ? "测试公章" : "");
-        b.spin(t.x, "显示位置x", -5, 900, i == 1 ? 41 : 59).measure = Position;
-        b.spin(t.y, "显示位置y", -5, 900, i == 1 ? 105 : 104).measure = Position;
-        b.spin(t.rotation, "旋转角度", -360, 360, 0);
-        b.spin(t.interval, "强制字间距", -900, 900, 0).measure = Length;
-        b.spin(t.width, "强制宽度", 5, 900, 16).measure = Length;
-        b.spin(t.height, "强制高度", 5, 900, 15).measure = Length;
-        b.spin(t.weight, "强制字体粗细", 0, 15, 1);
-        b.check(t.force, "强制文字外观", false);
-        b.check(t.smoothing, "文字平滑", false);
+        b.text(t.text, QT_TRANSLATE_NOOP("ParamTable", "副文文字"), 100, i == 1 ? "测试公章" : "");
+        b.spin(t.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -5, 900, i == 1 ? 41 : 59).measure = Position;
+        b.spin(t.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -5, 900, i == 1 ? 105 : 104).measure = Position;
+        b.spin(t.rotation, QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
+        b.spin(t.interval, QT_TRANSLATE_NOOP("ParamTable", "强制字间距"), -900, 900, 0).measure = Length;
+        b.spin(t.width, QT_TRANSLATE_NOOP("ParamTable", "强制宽度"), 5, 900, 16).measure = Length;
+        b.spin(t.height, QT_TRANSLATE_NOOP("ParamTable", "强制高度"), 5, 900, 15).measure = Length;
+        b.spin(t.weight, QT_TRANSLATE_NOOP("ParamTable", "强制字体粗细"), 0, 15, 1);
+        b.check(t.force, QT_TRANSLATE_NOOP("ParamTable", "强制文字外观"), false);
+        b.check(t.smoothing, QT_TRANSLATE_NOOP("ParamTable", "文字平滑"), false);
     }
 
     for (bool solid : {true, false}) {
         const StarControlNames& n = StarControls(solid);
         b.page = solid ? "实心五星" : "空心五星";
-        b.check(n.show, solid ? "显示实心五星" : "显示空心五星", solid);
-        b.check(n.asterisk, "用*替换五星", false);
-        b.radio(n.centred, "图章当中", solid ? "solid" : "hollow", true);
-        b.radio(n.ownPosition, "自行指定", solid ? "solid" : "hollow", false);
-        b.spin(n.x, "显示位置x", -5, 900, 59).measure = Position;
-        b.spin(n.y, "显示位置y", -5, 900, 104).measure = Position;
-        b.spin(n.rotation, "旋转角度", -360, 360, 0);
+        b.check(n.show,
+                solid ? QT_TRANSLATE_NOOP("ParamTable", "显示实心五星") : QT_TRANSLATE_NOOP("ParamTable", "显示空心五星"),
+                solid);
+        b.check(n.asterisk, QT_TRANSLATE_NOOP("ParamTable", "用*替换五星"), false);
+        b.radio(n.centred, QT_TRANSLATE_NOOP("ParamTable", "图章当中"), solid ? "solid" : "hollow", true);
+        b.radio(n.ownPosition, QT_TRANSLATE_NOOP("ParamTable", "自行指定"), solid ? "solid" : "hollow", false);
+        b.spin(n.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -5, 900, 59).measure = Position;
+        b.spin(n.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -5, 900, 104).measure = Position;
+        b.spin(n.rotation, QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
     }
 
     b.page = "外部图片";
-    b.check("chk_bmp", "使用外部图片", false);
+    b.check("chk_bmp", QT_TRANSLATE_NOOP("ParamTable", "使用外部图片"), false);
     b.captionValue("btn_bmp", "...", "...");
-    b.radio("rb_wxlx5", "图章当中", "picture", true);
-    b.radio("rb_wxlx6", "自行指定", "picture", false);
-    b.spin("se_bmp_x", "显示位置x", -5000, 5000, 59).measure = Position;
-    b.spin("se_bmp_y", "显示位置y", -5000, 5000, 104).measure = Position;
+    b.radio("rb_wxlx5", QT_TRANSLATE_NOOP("ParamTable", "图章当中"), "picture", true);
+    b.radio("rb_wxlx6", QT_TRANSLATE_NOOP("ParamTable", "自行指定"), "picture", false);
+    b.spin("se_bmp_x", QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -5000, 5000, 59).measure = Position;
+    b.spin("se_bmp_y", QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -5000, 5000, 104).measure = Position;
     // The picture keeps its pixels; its scale makes its size in the seal's pixels.
-    b.spin("se_bmp_bl", "图片缩放", 1, 9999, 100).measure = Length;
-    b.spin("se_bmp_xz", "图片旋转", -360, 360, 0);
+    b.spin("se_bmp_bl", QT_TRANSLATE_NOOP("ParamTable", "图片缩放"), 1, 9999, 100).measure = Length;
+    b.spin("se_bmp_xz", QT_TRANSLATE_NOOP("ParamTable", "图片旋转"), -360, 360, 0);
 
     const int lineX[8] = {10, 10, 10, 10, 20, 30, 40, 50};
     const int lineY[8] = {19, 29, 39, 49, 10, 10, 10, 10};
@@ -161,26 +166,26 @@ std::vector<ParamDef> buildTable()
         const LineControlNames& n = LineControls(i);
         const bool horizontal = i <= 4;
         b.page = "线" + num(i);
-        b.check(n.show, "显示", false);
-        b.list(n.kind, "线类型", 4, horizontal ? 0 : 1);
-        b.spin(n.penWidth, "线宽", 1, 100, 2).measure = Length;
-        b.spin(n.x, "显示位置x", 1, 900, lineX[i - 1]).measure = Position;
-        b.spin(n.y, "显示位置y", 1, 900, lineY[i - 1]).measure = Position;
-        b.spin(n.width, "宽度", 1, 900, horizontal ? 33 : 9).measure = Length;
-        b.spin(n.height, "高度", 1, 900, horizontal ? 9 : 33).measure = Length;
+        b.check(n.show, QT_TRANSLATE_NOOP("ParamTable", "显示"), false);
+        b.list(n.kind, QT_TRANSLATE_NOOP("ParamTable", "线类型"), 4, horizontal ? 0 : 1);
+        b.spin(n.penWidth, QT_TRANSLATE_NOOP("ParamTable", "线宽"), 1, 100, 2).measure = Length;
+        b.spin(n.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), 1, 900, lineX[i - 1]).measure = Position;
+        b.spin(n.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), 1, 900, lineY[i - 1]).measure = Position;
+        b.spin(n.width, QT_TRANSLATE_NOOP("ParamTable", "宽度"), 1, 900, horizontal ? 33 : 9).measure = Length;
+        b.spin(n.height, QT_TRANSLATE_NOOP("ParamTable", "高度"), 1, 900, horizontal ? 9 : 33).measure = Length;
     }
 
     // The free-text editor mirrors the chosen entry; these are its values before any is shown.
     b.page = "自定义文字";
-    b.text("e_zywz", "文字", 3, "");
-    b.spin("se4", "显示位置x", -900, 1000, 180).measure = Position;
-    b.spin("se5", "显示位置y", -900, 1000, 360).measure = Position;
-    b.spin("se6", "旋转角度", -360, 360, 0);
-    b.check("chk1", "强制文字外观", false);
-    b.spin("se1", "强制字体粗细", 0, 15, 1);
-    b.spin("se2", "强制宽度", 1, 900, 32).measure = Length;
-    b.spin("se3", "强制高度", 1, 900, 33).measure = Length;
-    b.check("chk2", "文字平滑", false);
+    b.text("e_zywz", QT_TRANSLATE_NOOP("ParamTable", "文字"), 3, "");
+    b.spin("se4", QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -900, 1000, 180).measure = Position;
+    b.spin("se5", QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -900, 1000, 360).measure = Position;
+    b.spin("se6", QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
+    b.check("chk1", QT_TRANSLATE_NOOP("ParamTable", "强制文字外观"), false);
+    b.spin("se1", QT_TRANSLATE_NOOP("ParamTable", "强制字体粗细"), 0, 15, 1);
+    b.spin("se2", QT_TRANSLATE_NOOP("ParamTable", "强制宽度"), 1, 900, 32).measure = Length;
+    b.spin("se3", QT_TRANSLATE_NOOP("ParamTable", "强制高度"), 1, 900, 33).measure = Length;
+    b.check("chk2", QT_TRANSLATE_NOOP("ParamTable", "文字平滑"), false);
 
     b.page = "特效";
     for (const EffectSlider& s : EffectSliders())
@@ -290,14 +295,18 @@ bool IsReadOnUse(const QString& control)
 
 const QStringList& FrameKindItems()
 {
-    static const QStringList items = {"圆形(椭圆)", "矩形", "圆角矩形", "上三角形",
-                                      "下三角形", "左三角形", "右三角形", "菱形"};
+    static const QStringList items = {
+        QT_TRANSLATE_NOOP("ParamTable", "圆形(椭圆)"), QT_TRANSLATE_NOOP("ParamTable", "矩形"),
+        QT_TRANSLATE_NOOP("ParamTable", "圆角矩形"),   QT_TRANSLATE_NOOP("ParamTable", "上三角形"),
+        QT_TRANSLATE_NOOP("ParamTable", "下三角形"),   QT_TRANSLATE_NOOP("ParamTable", "左三角形"),
+        QT_TRANSLATE_NOOP("ParamTable", "右三角形"),   QT_TRANSLATE_NOOP("ParamTable", "菱形")};
     return items;
 }
 
 const QStringList& LineKindItems()
 {
-    static const QStringList items = {"横线", "竖线", "斜线1", "斜线2"};
+    static const QStringList items = {QT_TRANSLATE_NOOP("ParamTable", "横线"), QT_TRANSLATE_NOOP("ParamTable", "竖线"),
+                                      QT_TRANSLATE_NOOP("ParamTable", "斜线1"), QT_TRANSLATE_NOOP("ParamTable", "斜线2")};
     return items;
 }
 
@@ -317,27 +326,48 @@ const QStringList& HatchStyleNames()
     return names;
 }
 
+// The outline patterns as the table keeps them, or as they are shown.
+static QStringList outlinePatternItems(bool shown)
+{
+    const auto text = [shown](const char* source) { return shown ? ShownCaption(source) : QString::fromUtf8(source); };
+    QStringList l{text(QT_TRANSLATE_NOOP("ParamTable", "不填充"))};
+    const QStringList& names = HatchStyleNames();
+    const QString pattern = text(QT_TRANSLATE_NOOP("ParamTable", "格式%1:%2"));
+    for (int i = 0; i < names.size(); ++i)
+        l << pattern.arg(QString::number(i + 1), names[i]);
+    l << text(QT_TRANSLATE_NOOP("ParamTable", "自定义填充图片"));
+    return l;
+}
+
 const QStringList& OutlinePatternItems()
 {
-    static const QStringList items = [] {
-        QStringList l{"不填充"};
-        const QStringList& names = HatchStyleNames();
-        for (int i = 0; i < names.size(); ++i)
-            l << "格式" + QString::number(i + 1) + ":" + names[i];
-        l << "自定义填充图片";
-        return l;
-    }();
+    static const QStringList items = outlinePatternItems(false);
     return items;
 }
+
+QString ShownCaption(const QString& text)
+{
+    return QCoreApplication::translate("ParamTable", text.toUtf8().constData());
+}
+
+QStringList ShownItems(const QStringList& items)
+{
+    QStringList shown;
+    for (const QString& item : items)
+        shown << ShownCaption(item);
+    return shown;
+}
+
+QStringList ShownOutlinePatternItems() { return outlinePatternItems(true); }
 
 const std::vector<EffectSlider>& EffectSliders()
 {
     static const std::vector<EffectSlider> sliders = {
-        {"TrackBar1", "Label271", "高斯模糊", 0, 20, 0},
-        {"TrackBar2", "Label272", "亮度", 0, 255, 0},
-        {"TrackBar3", "Label273", "对比度", -500, 500, 0},
-        {"TrackBar4", "Label274", "饱和度", -256, 254, -1},
-        {"TrackBar5", "Label275", "海绵", 0, 20, 0},
+        {"TrackBar1", "Label271", QT_TRANSLATE_NOOP("ParamTable", "高斯模糊"), 0, 20, 0},
+        {"TrackBar2", "Label272", QT_TRANSLATE_NOOP("ParamTable", "亮度"), 0, 255, 0},
+        {"TrackBar3", "Label273", QT_TRANSLATE_NOOP("ParamTable", "对比度"), -500, 500, 0},
+        {"TrackBar4", "Label274", QT_TRANSLATE_NOOP("ParamTable", "饱和度"), -256, 254, -1},
+        {"TrackBar5", "Label275", QT_TRANSLATE_NOOP("ParamTable", "海绵"), 0, 20, 0},
     };
     return sliders;
 }
@@ -346,7 +376,7 @@ QString EffectCaption(const QString& control, int position)
 {
     for (const EffectSlider& s : EffectSliders())
         if (s.control == control)
-            return s.name + "(" + QString::number(control == "TrackBar4" ? position + 1 : position) + ")";
+            return ShownCaption(s.name) + "(" + QString::number(control == "TrackBar4" ? position + 1 : position) + ")";
     return {};
 }
 

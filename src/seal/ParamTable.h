@@ -62,6 +62,13 @@ const QStringList& LineKindItems();    // 4
 const QStringList& HatchStyleNames();  // 53, in hatch style order
 const QStringList& OutlinePatternItems(); // 55: "不填充", "格式1:Horizontal" … "自定义填充图片"
 
+// What the designer shows, in the user's language; the table keeps the program's own
+// texts, which stay the keys. A caption, a list item or an effect's name:
+QString ShownCaption(const QString& text);
+// FrameKindItems(), LineKindItems() as shown.
+QStringList ShownItems(const QStringList& items);
+QStringList ShownOutlinePatternItems();
+
 // Effect sliders: caption names and the text of their caption labels.
 struct EffectSlider {
     QString control;  // TrackBar1
@@ -70,7 +77,7 @@ struct EffectSlider {
     int minimum, maximum, defaultValue;
 };
 const std::vector<EffectSlider>& EffectSliders();
-// name + "(" + value + ")"; TrackBar4 shows position + 1.
+// The shown name + "(" + value + ")"; TrackBar4 shows position + 1.
 QString EffectCaption(const QString& control, int position);
 
 // Controls of arc text i (1 = main arc, 2..4 = sub-arcs 1..3).

@@ -1,5 +1,6 @@
 #include "seal/PrintLayout.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -30,16 +31,25 @@ void PrintSettings::normalise()
     gamma = clampOr(gamma, MinGamma, MaxGamma, d.gamma);
 }
 
-const QStringList& PrintPositionNames()
+static QStringList shown(std::initializer_list<const char*> names)
 {
-    static const QStringList names = {"左上", "上中", "右上", "左中", "居中", "右中", "左下", "下中", "右下"};
-    return names;
+    QStringList l;
+    for (const char* name : names)
+        l << QCoreApplication::translate("qzs", name);
+    return l;
 }
 
-const QStringList& PrintSizeModeNames()
+QStringList PrintPositionNames()
 {
-    static const QStringList names = {"原始大小", "适合页面", "拉伸到页面", "指定大小"};
-    return names;
+    return shown({QT_TRANSLATE_NOOP("qzs", "左上"), QT_TRANSLATE_NOOP("qzs", "上中"), QT_TRANSLATE_NOOP("qzs", "右上"),
+                  QT_TRANSLATE_NOOP("qzs", "左中"), QT_TRANSLATE_NOOP("qzs", "居中"), QT_TRANSLATE_NOOP("qzs", "右中"),
+                  QT_TRANSLATE_NOOP("qzs", "左下"), QT_TRANSLATE_NOOP("qzs", "下中"), QT_TRANSLATE_NOOP("qzs", "右下")});
+}
+
+QStringList PrintSizeModeNames()
+{
+    return shown({QT_TRANSLATE_NOOP("qzs", "原始大小"), QT_TRANSLATE_NOOP("qzs", "适合页面"),
+                  QT_TRANSLATE_NOOP("qzs", "拉伸到页面"), QT_TRANSLATE_NOOP("qzs", "指定大小")});
 }
 
 QRectF PrintRectMm(const PrintSettings& s, QSizeF paperMm, QSize imagePixels, int imageDpi)

@@ -28,10 +28,10 @@ struct PrintSettings {
     bool operator==(const PrintSettings&) const = default;
 };
 
-// Captions of the choices, in enum order.
-const QStringList& PrintPositionNames();
+// Captions of the choices, in enum order, in the user's language.
+QStringList PrintPositionNames();
 // Normal (true size), fit to page, stretch to page, specified size.
-const QStringList& PrintSizeModeNames(); // "原始大小", "适合页面", "拉伸到页面", "指定大小"
+QStringList PrintSizeModeNames(); // "原始大小", "适合页面", "拉伸到页面", "指定大小"
 
 // The image's rectangle on the paper. "Normal" is the image's true size at imageDpi;
 // the others fill or fit the area inside the margins, or take the given size. The

@@ -9,6 +9,7 @@
 #include "seal/SealComposition.h"
 #include "seal/VectorExport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <new>
@@ -16,7 +17,7 @@
 namespace qzs {
 namespace {
 
-const QString kSaveFailed = QStringLiteral("图像保存失败!");
+QString saveFailed() { return QCoreApplication::translate("qzs", "图像保存失败!"); }
 
 } // namespace
 
@@ -47,12 +48,12 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
     if (writer.isEmpty() || writer == QLatin1String("svg") || writer == QLatin1String("pdf"))
         writer = QStringLiteral("gif");
     if (ext != "gif" && ext != "png") {
-        if (!confirm || !confirm(QString::fromUtf8(kTransparencyQuestion)))
+        if (!confirm || !confirm(QCoreApplication::translate("qzs", kTransparencyQuestion)))
             return false;
     }
 
     // A target that cannot be replaced is refused before any work is done.
-    ResolveSaveTarget(fileName, kSaveFailed);
+    ResolveSaveTarget(fileName, saveFailed());
     try {
         QImage image = PrepareSealImage(stored, o);
         if (image.isNull())
@@ -64,7 +65,7 @@ bool SaveSealImage(const QImage& stored, const QString& fileName, const SealOutp
         file.dpi = o.dpi;
         WriteImageFileByType(std::move(image), fileName, writer, file);
     } catch (const std::bad_alloc&) {
-        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+        throw QzError(saveFailed() + DisplayPath(fileName) + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
     }
     return true;
 }
@@ -94,16 +95,16 @@ bool SaveSealAs(SealComposition& c, const QString& fileName, const SealOutputOpt
 {
     // After a failed generation the stored seal is an older design than the one on screen.
     if (c.generationFailed())
-        throw QzError("图章生成失败!");
+        throw QzError(QCoreApplication::translate("qzs", "图章生成失败!"));
     // A seal never lands on the formats or the settings, whatever the name's spelling.
-    RefuseOverwritingInputs(fileName, ProgramOwnFiles(), kSaveFailed);
+    RefuseOverwritingInputs(fileName, ProgramOwnFiles(), saveFailed());
     const QString kind = type.isEmpty() ? ImageTypeOfName(fileName) : type;
     if (kind == QLatin1String("svg") || kind == QLatin1String("pdf")) {
         SaveVectorSeal(c, fileName, options, notice, kind);
         return true;
     }
     if (c.storedSeal().isNull())
-        throw QzError("图章生成失败!");
+        throw QzError(QCoreApplication::translate("qzs", "图章生成失败!"));
     return SaveSealImage(c.storedSeal(), fileName, options, confirm, type);
 }
 

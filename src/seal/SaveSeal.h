@@ -22,8 +22,8 @@ struct SealOutputOptions {
     TColor keyColor = clWhite; // the composition panel's colour, key of GIF output
 };
 
-inline const char* const kTransparencyQuestion = "只有保存为gif或png格式,图章才透明,继续?";
-inline const char* const kSaveSucceeded = "存盘成功!";
+inline const char* const kTransparencyQuestion = QT_TRANSLATE_NOOP("qzs", "只有保存为gif或png格式,图章才透明,继续?");
+inline const char* const kSaveSucceeded = QT_TRANSLATE_NOOP("qzs", "存盘成功!");
 inline const char* const kSaveFilter =
     "*.png|*.png|*.gif|*.gif|*.bmp|*.bmp|*.jpg|*.jpg|*.tif|*.tif|*.svg|*.svg|*.pdf|*.pdf";
 

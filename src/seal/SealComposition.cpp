@@ -7,13 +7,14 @@
 #include "raster/PictureCache.h"
 #include "raster/RasterCommon.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QPainter>
 #include <algorithm>
 
 namespace qzs {
 
-const char* const SealComposition::GeneratingStatus = "正在生成图章,请等待......";
+const char* const SealComposition::GeneratingStatus = QT_TRANSLATE_NOOP("qzs", "正在生成图章,请等待......");
 
 namespace {
 
@@ -428,7 +429,7 @@ void SealComposition::Generate()
     busy = true;
     m_generationFailed = true; // until the result is stored
     if (onStatus)
-        onStatus(QString::fromUtf8(GeneratingStatus));
+        onStatus(QCoreApplication::translate("qzs", GeneratingStatus));
     // Clean-up on every path: hide the elements, idle status, busy flag off.
     const auto cleanup = qScopeGuard([this] {
         if (onStatus)
@@ -487,14 +488,15 @@ void SealComposition::Generate()
     // A value still being typed can ask for a panel far beyond 900 mm at 500 dpi; the
     // painter cannot address more than 32767 pixels a side.
     if (m_panelSize.width() > 32767 || m_panelSize.height() > 32767)
-        throw QzError("图章尺寸过大!");
+        throw QzError(QCoreApplication::translate("qzs", "图章尺寸过大!"));
     // A width or height of zero or less (a stored or typed value below its range) is
     // a wrong size, not a lack of memory.
     if (m_panelSize.width() < 1 || m_panelSize.height() < 1)
-        throw QzError(QStringLiteral("图章尺寸无效!%1 x %2").arg(m_panelSize.width()).arg(m_panelSize.height()));
+        throw QzError(
+            QCoreApplication::translate("qzs", "图章尺寸无效!%1 x %2").arg(m_panelSize.width()).arg(m_panelSize.height()));
     working = NewWhiteBitmap(m_panelSize.width(), m_panelSize.height());
     if (working.isNull())
-        throw QzError("内存不足,图章不能生成!");
+        throw QzError(QCoreApplication::translate("qzs", "内存不足,图章不能生成!"));
     capture(working);
     if (onCaptured)
         onCaptured();

@@ -1,4 +1,6 @@
 #include "seal/Units.h"
+
+#include <QCoreApplication>
 #include <cmath>
 
 namespace qzs {
@@ -25,21 +27,21 @@ QString GeneralNumber(double v)
 
 QString Label279Text(int dpi)
 {
-    return "1毫米=" + QString::number(MmToPixel(1, dpi)) + "像素";
+    return QCoreApplication::translate("qzs", "1毫米=%1像素").arg(MmToPixel(1, dpi));
 }
 
 QString Label280Text(int dpi, int screenPpi)
 {
     const double p = screenPpi / 72.0;
-    return "字体1磅=" + GeneralNumber(p) + "像素=" + GeneralNumber(PixelToMm(p, dpi)) + "毫米";
+    return QCoreApplication::translate("qzs", "字体1磅=%1像素=%2毫米").arg(GeneralNumber(p), GeneralNumber(PixelToMm(p, dpi)));
 }
 
 QString FontSizeHint(const FontValue& font, int dpi)
 {
     const int product = font.size * font.pixelsPerInch;
     const double px = product / 72.0;
-    return QString::number(font.size) + "号字体=" + QString::number(RoundEven(px)) + "像素="
-        + GeneralNumber(px / MmToPixel(1, dpi)) + "毫米";
+    return QCoreApplication::translate("qzs", "%1号字体=%2像素=%3毫米")
+        .arg(QString::number(font.size), QString::number(RoundEven(px)), GeneralNumber(px / MmToPixel(1, dpi)));
 }
 
 } // namespace qzs

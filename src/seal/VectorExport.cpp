@@ -11,6 +11,7 @@
 #include "seal/VectorPattern.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -549,7 +550,7 @@ VectorSeal RecordVectorSeal(SealComposition& c)
     const auto restore = qScopeGuard([&] { c.onCaptured = std::move(previous); });
     c.Generate();
     if (!recorded || c.storedSeal().isNull())
-        throw QzError(QString::fromUtf8(kVectorNeedsGeneration));
+        throw QzError(QCoreApplication::translate("qzs", kVectorNeedsGeneration));
     return seal;
 }
 
@@ -745,7 +746,7 @@ void SaveVectorSeal(SealComposition& c, const QString& fileName, const SealOutpu
                     const std::function<void(const QString&)>& notice, const QString& type)
 {
     // what may be replaced is the save's business: refused before any work
-    ResolveSaveTarget(fileName, QStringLiteral("图像保存失败!"));
+    ResolveSaveTarget(fileName, QCoreApplication::translate("qzs", "图像保存失败!"));
     const bool pdf = (type.isEmpty() ? ImageTypeOfName(fileName) : type) == QLatin1String("pdf");
     const VectorSeal seal = RecordVectorSeal(c);
     SealOutputOptions placed = o;
@@ -754,9 +755,9 @@ void SaveVectorSeal(SealComposition& c, const QString& fileName, const SealOutpu
     const QByteArray data =
         pdf ? WritePdf(seal, page) : WriteSvg(seal, page);
 
-    WriteFileAtomic(fileName, data, QStringLiteral("图像保存失败!"));
+    WriteFileAtomic(fileName, data, QCoreApplication::translate("qzs", "图像保存失败!"));
     if (notice && EffectsInUse(c))
-        notice(QString::fromUtf8(kVectorEffectsNotice));
+        notice(QCoreApplication::translate("qzs", kVectorEffectsNotice));
 }
 
 } // namespace qzs

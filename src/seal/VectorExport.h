@@ -22,8 +22,8 @@ class SealComposition;
 struct SealOutputOptions;
 
 inline const char* const kVectorEffectsNotice =
-    "图像效果(高斯模糊、亮度、对比度、饱和度、海绵)只作用于位图,矢量图章中没有使用!";
-inline const char* const kVectorNeedsGeneration = "图章没有生成,不能保存矢量图章!";
+    QT_TRANSLATE_NOOP("qzs", "图像效果(高斯模糊、亮度、对比度、饱和度、海绵)只作用于位图,矢量图章中没有使用!");
+inline const char* const kVectorNeedsGeneration = QT_TRANSLATE_NOOP("qzs", "图章没有生成,不能保存矢量图章!");
 
 // True for names ending in .svg or .pdf, in any case.
 bool IsVectorSealFile(const QString& fileName);

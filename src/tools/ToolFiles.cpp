@@ -1,5 +1,6 @@
 #include "tools/ToolFiles.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -17,12 +18,12 @@ namespace qzs {
 
 namespace {
 
-const QString kSaveFailed = QStringLiteral("图像保存失败!");
-const QString kProcessFailed = QStringLiteral("图像处理失败!");
+QString saveFailedText() { return QCoreApplication::translate("qzs", "图像保存失败!"); }
+QString processFailedText() { return QCoreApplication::translate("qzs", "图像处理失败!"); }
 
 QzError OutOfMemory(const QString& prefix, const QString& fileName)
 {
-    return QzError(prefix + DisplayPath(fileName) + QStringLiteral("\r\n内存不足"));
+    return QzError(prefix + DisplayPath(fileName) + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
 }
 
 } // namespace
@@ -34,8 +35,8 @@ TToolPicture LoadToolPicture(const QString& fileName)
     const int fd = OpenRegularFile(fileName, reason, &err);
     if (fd < 0) {
         if (err == ENOENT || err == ENOTDIR)
-            throw QzError(QStringLiteral("文件不存在!") + DisplayPath(fileName));
-        throw QzError(QStringLiteral("图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
+            throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + DisplayPath(fileName));
+        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
     }
     ::close(fd);
     TToolPicture p;
@@ -44,7 +45,7 @@ TToolPicture LoadToolPicture(const QString& fileName)
     try {
         p.image = To24Bit(p.image);
     } catch (const std::bad_alloc&) {
-        throw OutOfMemory(QStringLiteral("图像加载失败!"), fileName);
+        throw OutOfMemory(QCoreApplication::translate("qzs", "图像加载失败!"), fileName);
     }
     p.dpi = GetImageDpi(fileName, 0);
     return p;
@@ -55,7 +56,7 @@ void RunToolEffect(const QString& fileName, const std::function<void()>& effect)
     try {
         effect();
     } catch (const std::bad_alloc&) {
-        throw OutOfMemory(kProcessFailed, fileName);
+        throw OutOfMemory(processFailedText(), fileName);
     }
 }
 
@@ -69,8 +70,8 @@ QString ToolFileExtension(const QString& fileName)
 void SaveToolImage(const QImage& image, const QString& fileName, const TToolSaveOptions& o)
 {
     if (image.isNull())
-        throw QzError(kSaveFailed + DisplayPath(fileName));
-    RefuseOverwritingInputs(fileName, o.protectedFiles, kSaveFailed);
+        throw QzError(saveFailedText() + DisplayPath(fileName));
+    RefuseOverwritingInputs(fileName, o.protectedFiles, saveFailedText());
     try {
         QImage copy = image;
         if (o.binarize)
@@ -86,13 +87,13 @@ void SaveToolImage(const QImage& image, const QString& fileName, const TToolSave
         file.dpi = o.dpi;
         WriteImageFileByType(std::move(copy), fileName, own ? type : QStringLiteral("gif"), file);
     } catch (const std::bad_alloc&) {
-        throw OutOfMemory(kSaveFailed, fileName);
+        throw OutOfMemory(saveFailedText(), fileName);
     }
 }
 
 namespace {
 
-// The transparency effect; failures raise kProcessFailed + `named` + the reason.
+// The transparency effect; failures raise processFailedText() + `named` + the reason.
 QImage Transparent(const QImage& source, int opacity, const QString& named)
 {
     if (source.isNull())
@@ -107,9 +108,9 @@ QImage Transparent(const QImage& source, int opacity, const QString& named)
             throw std::bad_alloc();
         return result;
     } catch (const codec::Failure& e) {
-        throw QzError(kProcessFailed + named + QStringLiteral("\r\n") + codec::FailureReason(e));
+        throw QzError(processFailedText() + named + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
-        throw QzError(kProcessFailed + named + QStringLiteral("\r\n内存不足"));
+        throw QzError(processFailedText() + named + QStringLiteral("\r\n") + QCoreApplication::translate("qzs", "内存不足"));
     }
 }
 
@@ -128,17 +129,17 @@ QImage MakeTransparentImage(const TToolPicture& source, int opacity)
 void SaveTransparentPng(const QImage& result, const QString& fileName, int dpi, const QStringList& protectedFiles)
 {
     if (result.isNull())
-        throw QzError(kSaveFailed + DisplayPath(fileName));
-    RefuseOverwritingInputs(fileName, protectedFiles, kSaveFailed);
+        throw QzError(saveFailedText() + DisplayPath(fileName));
+    RefuseOverwritingInputs(fileName, protectedFiles, saveFailedText());
     QByteArray data;
     try {
         data = codec::SetPngDpi(codec::EncodePngRgba(To32Bit(result)), dpi);
     } catch (const codec::Failure& e) {
-        throw QzError(kSaveFailed + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
+        throw QzError(saveFailedText() + DisplayPath(fileName) + QStringLiteral("\r\n") + codec::FailureReason(e));
     } catch (const std::bad_alloc&) {
-        throw OutOfMemory(kSaveFailed, fileName);
+        throw OutOfMemory(saveFailedText(), fileName);
     }
-    WriteFileAtomic(fileName, data, kSaveFailed);
+    WriteFileAtomic(fileName, data, saveFailedText());
 }
 
 } // namespace qzs

@@ -13,12 +13,15 @@ struct CliRun {
     QByteArray raw; // standard output as bytes
 };
 
-// `input` goes to standard input (closed after it); `workDir` is the folder it runs in.
-inline CliRun cli(const QStringList& args, const QByteArray& input = {}, const QString& workDir = {})
+// `input` goes to standard input (closed after it); `workDir` is the folder it runs in,
+// `env` its environment.
+inline CliRun cli(const QStringList& args, const QByteArray& input = {}, const QString& workDir = {},
+                  const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(QZS_CLI_PATH), args);
     p.waitForStarted();
     if (!input.isEmpty())

@@ -16,13 +16,19 @@ for f in bin/qzstampora-cli bin/qzstampora share/applications/$id.desktop share/
          share/icons/hicolor/48x48/apps/qzstampora.png share/icons/hicolor/256x256/apps/qzstampora.png \
          share/man/man1/qzstampora.1.gz share/man/man1/qzstampora-cli.1.gz \
          share/bash-completion/completions/qzstampora-cli share/doc/qzstampora/copyright \
-         share/doc/qzstampora/changelog.Debian.gz; do
+         share/doc/qzstampora/changelog.Debian.gz share/qzstampora/translations/qzstampora_en.qm; do
   [ -e "$usr/$f" ] || fail "not installed: $f"
 done
 
 "$usr/bin/qzstampora-cli" render -o "$root/seal.png"
 [ "$(head -c 8 "$root/seal.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "render wrote no PNG"
 "$usr/bin/qzstampora-cli" info "$root/seal.png" | grep -qx 'type=png' || fail "info of the installed program"
+
+# The installed command line finds its translation: English under an English locale, its
+# own texts otherwise.
+say() { env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=$1 "$usr/bin/qzstampora-cli" info "$root/missing.png" 2>&1 || true; }
+[ "$(say en_US.UTF-8)" = "qzstampora-cli: File not found: $root/missing.png" ] || fail "English: $(say en_US.UTF-8)"
+[ "$(say zh_CN.UTF-8)" = "qzstampora-cli: 文件不存在!$root/missing.png" ] || fail "Chinese: $(say zh_CN.UTF-8)"
 
 # every sample shipped with the program renders from the installed data
 if [ -d "$usr/share/qzstampora" ]; then
