@@ -37,7 +37,7 @@ UndoStack* InstallDesignUndo(SealController& c)
                 l->setText(ini.ReadString(shown, l->objectName(), l->text()));
             LoadFormat(c.composition(), ini, section);
             c.window().loadControlsFromDesign();
-            c.window().btn_InputClick();
+            c.window().generateSeal();
         },
         &c);
     history->setBusyCheck([&c, generating] { return *generating || c.composition().busy || c.window().busy; });

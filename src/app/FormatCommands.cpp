@@ -62,38 +62,38 @@ void FormatCommands::connectCommands()
             connect(b, &QPushButton::clicked, this, [handler] { guarded(handler); });
     };
 
-    onAction("N4", [this] { N4Click(); });
-    onAction("N11", [this] { N11Click(); });
-    onAction("N15", [this] { N15Click(); });
-    onAction("N34", [this] { N34Click(); });
-    onAction("N35", [this] { N35Click(); });
-    onAction("N10", [this] { StarFontClick(true); });
-    onAction("N23", [this] { StarFontClick(false); });
-    onAction("N36", [this] { N36Click(); });
-    onAction("N19", [this] { N19Click(); });
-    onAction("N18", [this] { N18Click(); });
-    onAction("N20", [this] { N20Click(); });
-    onAction("N37", [this] { N37Click(); });
-    onAction("N32", [this] { N32Click(); });
+    onAction("N4", [this] { chooseBackgroundColour(); });
+    onAction("N11", [this] { chooseFrameColour(); });
+    onAction("N15", [this] { chooseLineColour(); });
+    onAction("N34", [this] { chooseArcFont(); });
+    onAction("N35", [this] { chooseSubTextFont(); });
+    onAction("N10", [this] { chooseStarFont(true); });
+    onAction("N23", [this] { chooseStarFont(false); });
+    onAction("N36", [this] { chooseFreeTextFont(); });
+    onAction("N19", [this] { chooseStarColour(); });
+    onAction("N18", [this] { chooseArcColour(); });
+    onAction("N20", [this] { chooseSubTextColour(); });
+    onAction("N37", [this] { chooseFreeTextColour(); });
+    onAction("N32", [this] { chooseColourOfAll(); });
 
     for (int f = 1; f <= 4; ++f)
-        onButton("btn_frame_color" + num(f), [this] { N11Click(); });
+        onButton("btn_frame_color" + num(f), [this] { chooseFrameColour(); });
     for (int i = 1; i <= 8; ++i)
-        onButton("btn_line_color" + num(i), [this] { N15Click(); });
-    onButton("btn3", [this] { StarColorClick(true); });
-    onButton("btn4", [this] { StarColorClick(false); });
-    onButton("btn_sxwx", [this] { StarFontClick(true); });
-    onButton("btn_kxwx", [this] { StarFontClick(false); });
+        onButton("btn_line_color" + num(i), [this] { chooseLineColour(); });
+    onButton("btn3", [this] { chooseOneStarColour(true); });
+    onButton("btn4", [this] { chooseOneStarColour(false); });
+    onButton("btn_sxwx", [this] { chooseStarFont(true); });
+    onButton("btn_kxwx", [this] { chooseStarFont(false); });
     for (int a = 1; a <= 4; ++a) {
-        onButton(kArcColourButtons[a - 1], [this, a] { ArcColorClick(a); });
-        onButton(arcFontButton(a), [this, a] { ArcFontClick(a); });
+        onButton(kArcColourButtons[a - 1], [this, a] { chooseOneArcColour(a); });
+        onButton(arcFontButton(a), [this, a] { chooseOneArcFont(a); });
     }
     for (int i = 1; i <= 7; ++i) {
-        onButton(subTextColourButton(i), [this, i] { SubTextColorClick(i); });
-        onButton(subTextFontButton(i), [this, i] { SubTextFontClick(i); });
+        onButton(subTextColourButton(i), [this, i] { chooseOneSubTextColour(i); });
+        onButton(subTextFontButton(i), [this, i] { chooseOneSubTextFont(i); });
     }
-    onButton("btn1", [this] { btn1Click(); });
-    onButton("btn2", [this] { btn2Click(); });
+    onButton("btn1", [this] { chooseShownFreeTextColour(); });
+    onButton("btn2", [this] { chooseShownFreeTextFont(); });
 
     if (QWidget* image9 = m_window.control("Image9"))
         image9->installEventFilter(this);
@@ -102,7 +102,7 @@ void FormatCommands::connectCommands()
 bool FormatCommands::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("Image9")) {
-        guarded([this] { Image9DblClick(); });
+        guarded([this] { openOutlinePicture(); });
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -188,7 +188,7 @@ void FormatCommands::showBoxFonts()
 
 // ---- colour commands ------------------------------------------------------------------
 
-void FormatCommands::N4Click()
+void FormatCommands::chooseBackgroundColour()
 {
     colourCommand("N4", m_comp.backgroundColor(), false, [this](TColor c) {
         if (m_comp.design().isChecked("chk_tm"))
@@ -244,12 +244,12 @@ void FormatCommands::colourFreeTexts(TColor c)
     }
 }
 
-void FormatCommands::N11Click()
+void FormatCommands::chooseFrameColour()
 {
     colourCommand("N11", m_comp.frame(1).Pen().Color, true, [this](TColor c) { colourFrames(c); });
 }
 
-void FormatCommands::N15Click()
+void FormatCommands::chooseLineColour()
 {
     colourCommand("N15", m_comp.line(1).Pen().Color, true, [this](TColor c) {
         colourLines(c);
@@ -257,7 +257,7 @@ void FormatCommands::N15Click()
     });
 }
 
-void FormatCommands::N19Click()
+void FormatCommands::chooseStarColour()
 {
     colourCommand("N19", m_comp.solidStar().Font().color, true, [this](TColor c) {
         colourStars(c);
@@ -265,7 +265,7 @@ void FormatCommands::N19Click()
     });
 }
 
-void FormatCommands::N18Click()
+void FormatCommands::chooseArcColour()
 {
     colourCommand("N18", m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
         colourArcTexts(c);
@@ -274,7 +274,7 @@ void FormatCommands::N18Click()
     });
 }
 
-void FormatCommands::N20Click()
+void FormatCommands::chooseSubTextColour()
 {
     colourCommand("N20", m_comp.design().boxFont(SubTextControl(1)).color, true, [this](TColor c) {
         colourSubTexts(c);
@@ -283,7 +283,7 @@ void FormatCommands::N20Click()
     });
 }
 
-void FormatCommands::N32Click()
+void FormatCommands::chooseColourOfAll()
 {
     colourCommand("N32", m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
         colourArcTexts(c);
@@ -298,7 +298,7 @@ void FormatCommands::N32Click()
     });
 }
 
-void FormatCommands::StarColorClick(bool solid)
+void FormatCommands::chooseOneStarColour(bool solid)
 {
     TQzLabelEx& star = solid ? m_comp.solidStar() : m_comp.hollowStar();
     colourCommand(solid ? "btn3" : "btn4", star.Font().color, false, [&star](TColor c) {
@@ -309,7 +309,7 @@ void FormatCommands::StarColorClick(bool solid)
     });
 }
 
-void FormatCommands::ArcColorClick(int arc)
+void FormatCommands::chooseOneArcColour(int arc)
 {
     colourCommand(kArcColourButtons[arc - 1], std::nullopt, false, [this, arc](TColor c) {
         setBoxColour(ArcTextControl(arc), c);
@@ -317,7 +317,7 @@ void FormatCommands::ArcColorClick(int arc)
     });
 }
 
-void FormatCommands::SubTextColorClick(int i)
+void FormatCommands::chooseOneSubTextColour(int i)
 {
     colourCommand(subTextColourButton(i), std::nullopt, false, [this, i](TColor c) {
         setBoxColour(SubTextControl(i), c);
@@ -327,7 +327,7 @@ void FormatCommands::SubTextColorClick(int i)
 
 // ---- font commands --------------------------------------------------------------------
 
-void FormatCommands::ArcFontClick(int arc)
+void FormatCommands::chooseOneArcFont(int arc)
 {
     const QString box = ArcTextControl(arc);
     fontCommand(arcFontButton(arc), m_comp.design().boxFont(box), [this, arc, box](const FontValue& f) {
@@ -340,7 +340,7 @@ void FormatCommands::ArcFontClick(int arc)
     });
 }
 
-void FormatCommands::SubTextFontClick(int i)
+void FormatCommands::chooseOneSubTextFont(int i)
 {
     const QString box = SubTextControl(i);
     fontCommand(subTextFontButton(i), m_comp.design().boxFont(box), [this, i, box](const FontValue& f) {
@@ -353,7 +353,7 @@ void FormatCommands::SubTextFontClick(int i)
     });
 }
 
-void FormatCommands::N34Click()
+void FormatCommands::chooseArcFont()
 {
     fontCommand("N34", m_comp.design().boxFont(ArcTextControl(1)), [this](const FontValue& f) {
         SealDesign& d = m_comp.design();
@@ -372,7 +372,7 @@ void FormatCommands::N34Click()
     });
 }
 
-void FormatCommands::N35Click()
+void FormatCommands::chooseSubTextFont()
 {
     fontCommand("N35", m_comp.design().boxFont(SubTextControl(1)), [this](const FontValue& f) {
         SealDesign& d = m_comp.design();
@@ -391,7 +391,7 @@ void FormatCommands::N35Click()
     });
 }
 
-void FormatCommands::StarFontClick(bool solid)
+void FormatCommands::chooseStarFont(bool solid)
 {
     TQzLabelEx& star = solid ? m_comp.solidStar() : m_comp.hollowStar();
     fontCommand(solid ? "N10" : "N23", star.Font(), [this, &star, solid](const FontValue& f) {
@@ -403,7 +403,7 @@ void FormatCommands::StarFontClick(bool solid)
 
 // ---- the free-text editor -------------------------------------------------------------
 
-void FormatCommands::btn1Click()
+void FormatCommands::chooseShownFreeTextColour()
 {
     colourCommand("btn1", std::nullopt, false, [this](TColor c) {
         TQzLabelEx& entry = m_comp.freeText(m_comp.selectedFreeText());
@@ -415,7 +415,7 @@ void FormatCommands::btn1Click()
     });
 }
 
-void FormatCommands::btn2Click()
+void FormatCommands::chooseShownFreeTextFont()
 {
     TQzLabelEx& entry = m_comp.freeText(m_comp.selectedFreeText());
     fontCommand("btn2", entry.Font(), [this, &entry](const FontValue& f) {
@@ -429,7 +429,7 @@ void FormatCommands::btn2Click()
     });
 }
 
-void FormatCommands::N36Click()
+void FormatCommands::chooseFreeTextFont()
 {
     fontCommand("N36", m_comp.freeText(1).Font(), [this](const FontValue& f) {
         for (int i = 1; i <= FreeTextCount; ++i)
@@ -441,7 +441,7 @@ void FormatCommands::N36Click()
     });
 }
 
-void FormatCommands::N37Click()
+void FormatCommands::chooseFreeTextColour()
 {
     colourCommand("N37", m_comp.freeText(1).Font().color, true, [this](TColor c) {
         colourFreeTexts(c);
@@ -453,7 +453,7 @@ void FormatCommands::N37Click()
 
 // ---- the custom outline picture -------------------------------------------------------
 
-void FormatCommands::Image9DblClick()
+void FormatCommands::openOutlinePicture()
 {
     const TDialogFilter filter = SetPictureDialogFilter("*.bmp,*.jpg,*.png,*.gif,*.ico");
     const QString file = ActiveChooser().openFile(&m_window, filter.filter, filter.defaultExt);
@@ -468,7 +468,7 @@ void FormatCommands::Image9DblClick()
     m_comp.design().setText("cb_bktc.Hint", file);
     if (auto* cb = m_window.control<QComboBox>("cb_bktc"))
         cb->setToolTip(file);
-    // cb_bktcChange: the fill follows the choice, then the seal is generated again.
+    // The fill follows the pattern choice, then the seal is generated again.
     m_comp.ApplyControl("cb_bktc");
     finish("Image9");
 }

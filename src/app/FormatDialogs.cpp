@@ -89,7 +89,7 @@ Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(pare
     root->addWidget(m_list);
     root->addLayout(row1);
     root->addLayout(buttonRow(this, "保存", save));
-    connect(m_list, &QListWidget::itemClicked, this, &Tf_gs_save::listClick);
+    connect(m_list, &QListWidget::itemClicked, this, &Tf_gs_save::showChosenSlot);
     connect(save, &QPushButton::clicked, this, &Tf_gs_save::save);
 }
 
@@ -98,7 +98,7 @@ QString Tf_gs_save::name() const
     return m_name->text();
 }
 
-void Tf_gs_save::listClick()
+void Tf_gs_save::showChosenSlot()
 {
     m_label3->clear();
     const int row = m_list->currentRow();

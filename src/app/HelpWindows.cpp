@@ -71,14 +71,14 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
     h->addStretch(1);
     v->addWidget(panel1);
 
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveTextAs(); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName("Timer1");
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(10);
-    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { fillWorkArea(); }); });
     RememberWindowState(this);
 }
 
@@ -99,7 +99,7 @@ void Tf_help::showEvent(QShowEvent* event)
     m_timer1->start();
 }
 
-void Tf_help::Timer1Timer()
+void Tf_help::fillWorkArea()
 {
     m_timer1->stop();
     // The whole work area, frame and buttons included, unless it comes back as the user
@@ -109,7 +109,7 @@ void Tf_help::Timer1Timer()
     m_richEdit1->viewport()->update();
 }
 
-void Tf_help::BitBtn1Click()
+void Tf_help::saveTextAs()
 {
     QFileDialog dlg(this, windowTitle(), QString(), "*.txt (*.txt);;*.* (*)");
     dlg.setObjectName("SaveDialog1");

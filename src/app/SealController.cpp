@@ -50,7 +50,7 @@ SealController::SealController()
         }
         m_comp.ApplyControl(control);
     };
-    hooks.lst1Click = [this](int entry) {
+    hooks.showFreeText = [this](int entry) {
         m_comp.busy = true;
         m_comp.ShowFreeTextInEditor(entry);
         m_window->loadControlsFromDesign();
@@ -143,24 +143,24 @@ void SealController::connectMenus()
     auto on = [this](const char* name, void (SealController::*handler)()) {
         connect(m_window->action(name), &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
     };
-    on("N2", &SealController::N2Click);
-    on("N40", &SealController::N40Click);
-    on("N17", &SealController::N17Click);
-    on("N16", &SealController::N16Click);
-    on("N38", &SealController::N38Click);
-    on("N33", &SealController::N33Click);
-    on("N13", &SealController::N13Click);
-    on("N42", &SealController::N42Click);
-    on("N_scale_qxd", &SealController::scaleToResolutionClick);
+    on("N2", &SealController::saveSeal);
+    on("N40", &SealController::saveSealBinarized);
+    on("N17", &SealController::chooseFormat);
+    on("N16", &SealController::saveAsFormat);
+    on("N38", &SealController::exportFormatStore);
+    on("N33", &SealController::importFormatStore);
+    on("N13", &SealController::restoreDefaultSettings);
+    on("N42", &SealController::printSeal);
+    on("N_scale_qxd", &SealController::askResolutionAndScale);
     if (auto* b = m_window->control<QPushButton>("btn_bmp"))
-        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_bmpClick(); }); });
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { chooseExternalPicture(); }); });
     // The tools on the effects page.
     if (auto* b = m_window->control<QPushButton>("btn_mosaic"))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenMosaicTool(m_comp, m_window.get()); }); });
     if (auto* b = m_window->control<QPushButton>("btn_transparency"))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenTransparencyTool(m_comp, *m_window); }); });
     if (auto* b = m_window->control<QPushButton>("btn_sample"))
-        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_sampleClick(); }); });
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { showSamples(); }); });
 }
 
 bool SealController::SaveSealTo(const QString& fileName)
@@ -176,7 +176,7 @@ bool SealController::SaveSealTo(const QString& fileName)
     return saved;
 }
 
-void SealController::N2Click()
+void SealController::saveSeal()
 {
     m_window->pgc1()->setCurrentIndex(0);
     // Not through the generate hook, which reports and swallows: a failed generation
@@ -190,11 +190,11 @@ void SealController::N2Click()
     SaveSealTo(file);
 }
 
-void SealController::N40Click()
+void SealController::saveSealBinarized()
 {
     m_comp.binarizedSave = true;
     const auto lower = qScopeGuard([this] { m_comp.binarizedSave = false; });
-    N2Click();
+    saveSeal();
 }
 
 void SealController::LoadSlot(int slot, const QString& entry)
@@ -218,7 +218,7 @@ void SealController::LoadDesignAsStep(const std::function<void(SealComposition&)
             throw;
         }
         showLoadedDesign();
-        m_window->btn_InputClick();
+        m_window->generateSeal();
     });
 }
 
@@ -241,7 +241,7 @@ void SealController::LoadDesign(const QString& storeFile, int slot, const QStrin
     });
 }
 
-void SealController::N17Click()
+void SealController::chooseFormat()
 {
     Tf_gsxz dlg(storeFile(), m_window.get());
     dlg.exec();
@@ -249,7 +249,7 @@ void SealController::N17Click()
         LoadSlot(dlg.result(), dlg.chosenEntry());
 }
 
-void SealController::N16Click()
+void SealController::saveAsFormat()
 {
     Tf_gs_save dlg(storeFile(), m_window.get());
     dlg.exec();
@@ -257,14 +257,14 @@ void SealController::N16Click()
         SaveSlot(dlg.result(), dlg.name());
 }
 
-void SealController::N38Click()
+void SealController::exportFormatStore()
 {
     const QString file = ActiveChooser().saveFile(m_window.get(), "*.ini|*.ini", "ini");
     if (!file.isEmpty())
         notice(ExportFormatStore(storeFile(), file));
 }
 
-void SealController::N33Click()
+void SealController::importFormatStore()
 {
     // The second filter finds the backup an import leaves, to bring it back.
     const QString file = ActiveChooser().openFile(m_window.get(), "*.ini|*.ini|*.ini.bak|*.ini.bak", "ini");
@@ -272,7 +272,7 @@ void SealController::N33Click()
         notice(ImportFormatStore(storeFile(), file));
 }
 
-void SealController::N13Click()
+void SealController::restoreDefaultSettings()
 {
     DeleteSettingsFile(settingsFile());
     notice("设置成功,退出程序!");
@@ -281,7 +281,7 @@ void SealController::N13Click()
     m_window->close();
 }
 
-void SealController::N42Click()
+void SealController::printSeal()
 {
     if (m_comp.preview().isNull())
         return;
@@ -296,7 +296,7 @@ void SealController::ScaleToResolution(int dpi)
     LoadDesignAsStep([dpi](SealComposition& c) { ScaleDesignResolution(c, dpi); });
 }
 
-void SealController::scaleToResolutionClick()
+void SealController::askResolutionAndScale()
 {
     bool ok = false;
     const ParamDef& qxd = ParamTable::instance().at("se_qxd");
@@ -306,7 +306,7 @@ void SealController::scaleToResolutionClick()
         ScaleToResolution(dpi);
 }
 
-void SealController::btn_sampleClick()
+void SealController::showSamples()
 {
     const QString store = SamplesFile();
     if (store.isEmpty())
@@ -316,7 +316,7 @@ void SealController::btn_sampleClick()
     gallery.exec();
 }
 
-void SealController::btn_bmpClick()
+void SealController::chooseExternalPicture()
 {
     const TDialogFilter filter = SetPictureDialogFilter("*.bmp,*.jpg,*.png,*.gif,*.ico");
     const QString file = ActiveChooser().openFile(m_window.get(), filter.filter, filter.defaultExt);

@@ -43,7 +43,7 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
     m_timer1->setObjectName("Timer1");
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(1);
-    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { finishStartup(); }); });
 
     buildMenus();
     buildLayout();
@@ -109,7 +109,7 @@ void Tf_main::FormShow()
     m_timer1->start();
 }
 
-void Tf_main::Timer1Timer()
+void Tf_main::finishStartup()
 {
     m_timer1->stop();
     m_pgc1->setTabVisible(m_pgc1->indexOf(m_sampleTab), false);
@@ -152,7 +152,7 @@ void Tf_main::Timer1Timer()
     // The first generation, through the generate button; a load that stopped on an error
     // ends the start-up sequence there, as any command that loads.
     if (loaded)
-        btn_InputClick();
+        generateSeal();
 }
 
 void Tf_main::closeEvent(QCloseEvent* event)
@@ -177,11 +177,11 @@ void Tf_main::resizeEvent(QResizeEvent* event)
 bool Tf_main::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ePath && event->type() == QEvent::MouseButtonDblClick) {
-        guarded([this] { E_pathDblClick(); });
+        guarded([this] { copyAndOpenProgramFolder(); });
         return true;
     }
     if (watched->objectName() == QLatin1String("lbl6") && event->type() == QEvent::MouseButtonRelease) {
-        guarded([this] { lbl6Click(); });
+        guarded([this] { focusMainArcText(); });
         return true;
     }
     if (watched == m_pnl2 && event->type() == QEvent::Resize)
@@ -189,7 +189,7 @@ bool Tf_main::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Tf_main::E_pathDblClick()
+void Tf_main::copyAndOpenProgramFolder()
 {
     m_ePath->selectAll();
     const QString folder = m_ePath->text();
@@ -198,7 +198,7 @@ void Tf_main::E_pathDblClick()
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void Tf_main::lbl6Click()
+void Tf_main::focusMainArcText()
 {
     if (auto* e = control<QLineEdit>("e_hxwz1")) {
         e->setFocus();
@@ -206,7 +206,7 @@ void Tf_main::lbl6Click()
     }
 }
 
-void Tf_main::N30Click()
+void Tf_main::createDesktopShortcutIfChosen()
 {
     // The action toggles its own check mark; unticking deletes nothing.
     if (action("N30")->isChecked())
@@ -217,10 +217,10 @@ void Tf_main::RefreshSeal()
 {
     if (busy || !startupComplete)
         return;
-    btn_InputClick();
+    generateSeal();
 }
 
-void Tf_main::btn_InputClick()
+void Tf_main::generateSeal()
 {
     if (m_hooks.generate)
         m_hooks.generate();

@@ -217,7 +217,7 @@ QWidget* Tf_main::buildRightPanel()
     auto* gen = new QHBoxLayout;
     QPushButton* input = makeButton("btn_Input", "生成图章");
     input->setMinimumHeight(30);
-    connect(input, &QPushButton::clicked, this, [this] { guarded([this] { btn_InputClick(); }); });
+    connect(input, &QPushButton::clicked, this, [this] { guarded([this] { generateSeal(); }); });
     gen->addWidget(input, 1);
     gen->addWidget(makeControl(ParamTable::instance().at("ck_refresh")));
     v->addLayout(gen);

@@ -84,7 +84,7 @@ void Tf_main::buildMenus()
     action("N30")->setChecked(true);
 
     connect(action("b_close"), &QAction::triggered, this, [this] { guarded([this] { close(); }); });
-    connect(action("N30"), &QAction::triggered, this, [this] { guarded([this] { N30Click(); }); });
+    connect(action("N30"), &QAction::triggered, this, [this] { guarded([this] { createDesktopShortcutIfChosen(); }); });
 
     // The text window and the about window live for one showing.
     auto showText = [this](const QString& caption, const QString& text) {

@@ -485,7 +485,7 @@ QWidget* Tf_main::buildEffectsPage()
     v->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     QPushButton* reset = makeButton("SpeedButton3", "恢复默认设置");
-    connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton3Click(); }); });
+    connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { resetEffects(); }); });
     buttons->addWidget(reset);
     buttons->addWidget(makeButton("btn_mosaic", "马赛克/柔化"));
     buttons->addWidget(makeButton("btn_transparency", "图像透明度"));
@@ -495,7 +495,7 @@ QWidget* Tf_main::buildEffectsPage()
     return page;
 }
 
-void Tf_main::SpeedButton3Click()
+void Tf_main::resetEffects()
 {
     // Each slider that moves runs its own change handling.
     for (const EffectSlider& s : EffectSliders())
@@ -513,8 +513,8 @@ QWidget* Tf_main::buildFreeTextPage()
     m_lst1->setFixedWidth(90);
     connect(m_lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         guarded([&] {
-            if (row >= 0 && m_hooks.lst1Click)
-                m_hooks.lst1Click(row + 1);
+            if (row >= 0 && m_hooks.showFreeText)
+                m_hooks.showFreeText(row + 1);
         });
     });
     h->addWidget(m_lst1);

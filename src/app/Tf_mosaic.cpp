@@ -210,17 +210,17 @@ void Tf_mosaic::buildLayout()
     m_progressTimer->setInterval(200);
     connect(m_progressTimer, &QTimer::timeout, this, [this] { refreshProgress(); });
 
-    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { b_openClick(); }); });
-    connect(restore, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton3Click(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(false); }); });
-    connect(saveExit, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(true); }); });
+    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToOpen(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { guarded([this] { restorePicture(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToSave(false); }); });
+    connect(saveExit, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToSave(true); }); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    connect(mosaic, &QPushButton::clicked, this, [this] { guarded([this] { b_do_masaicClick(); }); });
-    connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(mosaic, &QPushButton::clicked, this, [this] { guarded([this] { runMosaic(); }); });
+    connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { runSoften(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
-    connect(age, &QPushButton::clicked, this, [this] { guarded([this] { b_do_ageClick(); }); });
-    connect(ageSeed, &QPushButton::clicked, this, [this] { guarded([this] { b_age_seedClick(); }); });
-    connect(m_ageUndo, &QPushButton::clicked, this, [this] { b_age_undoClick(); });
+    connect(age, &QPushButton::clicked, this, [this] { guarded([this] { ageImage(); }); });
+    connect(ageSeed, &QPushButton::clicked, this, [this] { guarded([this] { ageWithAnotherSeed(); }); });
+    connect(m_ageUndo, &QPushButton::clicked, this, [this] { undoAge(); });
     connect(m_tbAge, &QSlider::valueChanged, this, [this](int value) {
         m_lbAge->setNum(value);
         guarded([this] { startAge(); });
@@ -257,7 +257,7 @@ void Tf_mosaic::OpenPicture(const QString& fileName)
     showImage();
 }
 
-void Tf_mosaic::SpeedButton3Click()
+void Tf_mosaic::restorePicture()
 {
     closeAge();
     m_image = m_backup;
@@ -275,14 +275,14 @@ void Tf_mosaic::SavePicture(const QString& fileName)
     SaveToolImage(m_image, fileName, o);
 }
 
-void Tf_mosaic::b_openClick()
+void Tf_mosaic::choosePictureToOpen()
 {
     const QString file = ActiveChooser().openFile(this, "*.png|*.png|*.gif|*.gif|*.jpg|*.jpg|*.bmp|*.bmp", "png");
     if (!file.isEmpty())
         OpenPicture(file);
 }
 
-void Tf_mosaic::b_saveClick(bool thenClose)
+void Tf_mosaic::choosePictureToSave(bool thenClose)
 {
     const QString file = ActiveChooser().saveFile(this, "*.png|*.png|*.bmp|*.bmp|*.jpg|*.jpg|*.gif|*.gif", "png", true);
     if (file.isEmpty())
@@ -292,7 +292,7 @@ void Tf_mosaic::b_saveClick(bool thenClose)
         close();
 }
 
-void Tf_mosaic::b_do_masaicClick()
+void Tf_mosaic::runMosaic()
 {
     if (running())
         return;
@@ -312,7 +312,7 @@ void Tf_mosaic::b_do_masaicClick()
     });
 }
 
-void Tf_mosaic::SpeedButton1Click()
+void Tf_mosaic::runSoften()
 {
     if (running())
         return;
@@ -322,7 +322,7 @@ void Tf_mosaic::SpeedButton1Click()
     startRun([factor](QImage& image, TToolProgress& progress) { return SoftenBitmap(image, factor, &progress); });
 }
 
-void Tf_mosaic::b_do_ageClick()
+void Tf_mosaic::ageImage()
 {
     if (running())
         return;
@@ -331,16 +331,16 @@ void Tf_mosaic::b_do_ageClick()
     startAge();
 }
 
-void Tf_mosaic::b_age_seedClick()
+void Tf_mosaic::ageWithAnotherSeed()
 {
     m_ageSeed = m_ageSeed * 6364136223846793005ull + 1442695040888963407ull;
     if (ageOpen())
         startAge();
     else
-        b_do_ageClick();
+        ageImage();
 }
 
-void Tf_mosaic::b_age_undoClick()
+void Tf_mosaic::undoAge()
 {
     if (!m_ageBase)
         return;

@@ -102,13 +102,13 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     v->addWidget(panel2);
     setFixedSize(501, 340);
 
-    connect(m_spin, &QSpinBox::valueChanged, this, [this] { guarded([this] { b_okClick(); }); });
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { b_okClick(); }); });
-    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { b_openClick(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(m_spin, &QSpinBox::valueChanged, this, [this] { guarded([this] { applyOpacity(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { applyOpacity(); }); });
+    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToOpen(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToSave(); }); });
 
     m_source = To24Bit(source);
-    guarded([this] { b_okClick(); });
+    guarded([this] { applyOpacity(); });
 }
 
 int Tf_tmd::opacity() const
@@ -121,7 +121,7 @@ void Tf_tmd::setOpacity(int value)
     m_spin->setValue(value);
 }
 
-void Tf_tmd::b_okClick()
+void Tf_tmd::applyOpacity()
 {
     m_ready = false;
     m_preview->update();
@@ -135,7 +135,7 @@ void Tf_tmd::OpenPicture(const QString& fileName)
     TToolPicture p = LoadToolPicture(fileName);
     m_dpi = p.dpi;
     m_source = p.image;
-    b_okClick();
+    applyOpacity();
 }
 
 void Tf_tmd::SavePicture(const QString& fileName)
@@ -145,7 +145,7 @@ void Tf_tmd::SavePicture(const QString& fileName)
     SaveTransparentPng(m_result, fileName, m_dpi);
 }
 
-void Tf_tmd::b_openClick()
+void Tf_tmd::choosePictureToOpen()
 {
     const QString file = ActiveChooser().openFile(
         this, QStringLiteral("图片|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.ico;*.tif;*.tiff"), "png");
@@ -153,7 +153,7 @@ void Tf_tmd::b_openClick()
         OpenPicture(file);
 }
 
-void Tf_tmd::SpeedButton1Click()
+void Tf_tmd::choosePictureToSave()
 {
     const QString file = ActiveChooser().saveFile(this, "*.png|*.png", "png", true);
     if (!file.isEmpty())
