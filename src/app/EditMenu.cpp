@@ -2,12 +2,12 @@
 
 #include "app/ErrorReport.h"
 #include "app/PreviewPane.h"
-#include "app/Tf_main.h"
 #include "app/UndoStack.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -28,7 +28,7 @@ QAction* addAction(QMenu* menu, const char* name, const QString& caption, const 
 // would otherwise take them for its own undo.
 class UndoKeys : public QObject {
 public:
-    UndoKeys(Tf_main& window, QList<QAction*> actions) : QObject(&window), m_window(window), m_actions(actions)
+    UndoKeys(QMainWindow& window, QList<QAction*> actions) : QObject(&window), m_window(window), m_actions(actions)
     {
         qApp->installEventFilter(this);
     }
@@ -50,13 +50,13 @@ public:
     }
 
 private:
-    Tf_main& m_window;
+    QMainWindow& m_window;
     QList<QAction*> m_actions;
 };
 
 } // namespace
 
-void InstallEditMenu(Tf_main& w)
+void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
 {
     QMenuBar* bar = w.menuBar();
     auto* menu = new QMenu("编辑(&E)", bar);
@@ -75,25 +75,24 @@ void InstallEditMenu(Tf_main& w)
     redo->setEnabled(false);
     menu->addSeparator();
 
-    PreviewPane* pane = w.previewPane();
     QAction* in = addAction(menu, "N_zoom_in", "放大预览",
                             {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
     QAction* out = addAction(menu, "N_zoom_out", "缩小预览", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     QAction* actual = addAction(menu, "N_zoom_actual", "实际像素", {QKeySequence(Qt::CTRL | Qt::Key_0)});
     QAction* fit = addAction(menu, "N_zoom_fit", "适合窗口", {QKeySequence(Qt::CTRL | Qt::Key_9)});
-    QObject::connect(in, &QAction::triggered, pane, [pane] { pane->zoomBy(1); });
-    QObject::connect(out, &QAction::triggered, pane, [pane] { pane->zoomBy(-1); });
-    QObject::connect(actual, &QAction::triggered, pane, &PreviewPane::actualPixels);
-    QObject::connect(fit, &QAction::triggered, pane, &PreviewPane::fitToWindow);
+    QObject::connect(in, &QAction::triggered, &pane, [&pane] { pane.zoomBy(1); });
+    QObject::connect(out, &QAction::triggered, &pane, [&pane] { pane.zoomBy(-1); });
+    QObject::connect(actual, &QAction::triggered, &pane, &PreviewPane::actualPixels);
+    QObject::connect(fit, &QAction::triggered, &pane, &PreviewPane::fitToWindow);
 
     // The same choices on the preview itself.
-    if (auto* box = w.findChild<QScrollArea*>("ScrollBox")) {
+    if (QScrollArea* box = pane.box()) {
         box->setContextMenuPolicy(Qt::ActionsContextMenu);
         box->addActions({in, out, actual, fit});
     }
 }
 
-void ConnectUndo(Tf_main& w, UndoStack& history)
+void ConnectUndo(QMainWindow& w, UndoStack& history)
 {
     auto* undo = w.findChild<QAction*>("N_undo");
     auto* redo = w.findChild<QAction*>("N_redo");

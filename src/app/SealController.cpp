@@ -78,7 +78,7 @@ SealController::SealController()
     m_comp.onGenerated = [this] { showResult(); };
     readSettings();
     connectMenus();
-    m_history = InstallDesignUndo(*this);
+    m_history = InstallDesignUndo(m_comp, *m_window, this);
 }
 
 SealController::~SealController() = default;

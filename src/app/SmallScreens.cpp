@@ -1,7 +1,6 @@
 #include "app/SmallScreens.h"
 
 #include "app/TabRows.h"
-#include "app/Tf_main.h"
 
 #include <QLabel>
 #include <QBoxLayout>
@@ -38,16 +37,16 @@ void scrollPages(QTabWidget* pages)
 
 } // namespace
 
-void FitSmallScreens(Tf_main& w)
+void FitSmallScreens(QWidget& w)
 {
     for (const char* name : {"PageControl2", "PageControl4", "PageControl5", "PageControl6", "pgc2"})
-        if (auto* pages = w.control<QTabWidget>(name)) {
+        if (auto* pages = w.findChild<QTabWidget*>(name)) {
             scrollPages(pages);
             ShowTabsInRows(pages);
         }
     // The preview and the pages under it share their height as the user drags it.
     QWidget* lower = w.findChild<QWidget*>("pgc2_box");
-    QWidget* area = w.pnl2();
+    QWidget* area = w.findChild<QWidget*>("pnl2");
     auto* column = area ? qobject_cast<QBoxLayout*>(area->parentWidget()->layout()) : nullptr;
     if (lower && column && column->indexOf(lower) >= 0) {
         auto* split = new QSplitter(Qt::Vertical);
@@ -61,11 +60,11 @@ void FitSmallScreens(Tf_main& w)
         split->setStretchFactor(1, 0);
     }
     // The right panel gives way to the splitter; its pages scroll instead.
-    if (QWidget* panel3 = w.control("Panel3"))
+    if (auto* panel3 = w.findChild<QWidget*>("Panel3"))
         panel3->setMinimumWidth(280);
     // The unit lines wrap rather than widen the panel.
     for (const char* name : {"Label279", "Label280"})
-        if (auto* l = w.control<QLabel>(name))
+        if (auto* l = w.findChild<QLabel*>(name))
             l->setWordWrap(true);
 }
 

@@ -29,6 +29,41 @@
 
 namespace qzs {
 
+namespace {
+
+// The main window keeps its place, size, pages and splitter; its design controls are
+// stored with the design itself (the settings file), so they carry the skip tag here.
+// The place and size are restored before the window first shows, the pages and the
+// splitters once it is laid out.
+void tagDesignControls(Tf_main& w)
+{
+    for (const ParamDef& def : ParamTable::instance().all())
+        if (QWidget* c = w.control(def.control))
+            SetTag(c, 1);
+    if (QWidget* path = w.control("E_path"))
+        SetTag(path, 1); // shows where the program runs from now
+}
+
+void RestoreMainWindowBounds(Tf_main& window)
+{
+    tagDesignControls(window);
+    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Bounds);
+}
+
+void RestoreMainWindowLayout(Tf_main& window)
+{
+    tagDesignControls(window);
+    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Layout);
+}
+
+void StoreMainWindowState(Tf_main& window)
+{
+    tagDesignControls(window);
+    SaveFormState(&window, WindowStateFile(), 1);
+}
+
+} // namespace
+
 Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
     : QMainWindow(parent),
       m_ownDesign(design ? nullptr : std::make_unique<SealDesign>()),
@@ -48,7 +83,7 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
     buildMenus();
     buildLayout();
     FitSmallScreens(*this);
-    InstallEditMenu(*this);
+    InstallEditMenu(*this, *m_previewPane);
     loadControlsFromDesign();
     UpdateUnitLabels();
     SizePanel();
