@@ -1,5 +1,6 @@
 #include "app/DesignUndo.h"
 
+#include "app/ControlNames.h"
 #include "app/EditMenu.h"
 #include "app/Tf_main.h"
 #include "app/UndoStack.h"
@@ -20,7 +21,7 @@ UndoStack* InstallDesignUndo(SealComposition& comp, Tf_main& window, QObject* ow
     auto generating = std::make_shared<bool>(false);
 
     // The current-format label names the design in use, so it goes back and forth with it.
-    auto formatLabel = [&window] { return window.control<QLabel>("Label75"); };
+    auto formatLabel = [&window] { return window.control<QLabel>(Control::FormatLabel); };
     const QString shown = QStringLiteral("shown");
 
     auto* history = new UndoStack(

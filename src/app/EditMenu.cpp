@@ -1,5 +1,6 @@
 #include "app/EditMenu.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/PreviewPane.h"
 #include "app/UndoStack.h"
@@ -14,12 +15,14 @@
 
 namespace qzs {
 
+namespace Command = Control::Command;
+
 namespace {
 
 QAction* addAction(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys = {})
 {
     QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromUtf8(name));
+    a->setObjectName(QLatin1String(name));
     a->setShortcuts(keys);
     return a;
 }
@@ -60,7 +63,7 @@ void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
 {
     QMenuBar* bar = w.menuBar();
     auto* menu = new QMenu("编辑(&E)", bar);
-    menu->setObjectName("menu_edit");
+    menu->setObjectName(Control::EditMenu);
     const QList<QAction*> menus = bar->actions();
     // After "文件".
     if (menus.size() > 1)
@@ -68,18 +71,18 @@ void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
     else
         bar->addMenu(menu);
 
-    QAction* undo = addAction(menu, "N_undo", "撤销", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    QAction* redo = addAction(menu, "N_redo", "重做",
+    QAction* undo = addAction(menu, Command::Undo, "撤销", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = addAction(menu, Command::Redo, "重做",
                               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
     menu->addSeparator();
 
-    QAction* in = addAction(menu, "N_zoom_in", "放大预览",
+    QAction* in = addAction(menu, Command::ZoomIn, "放大预览",
                             {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    QAction* out = addAction(menu, "N_zoom_out", "缩小预览", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    QAction* actual = addAction(menu, "N_zoom_actual", "实际像素", {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    QAction* fit = addAction(menu, "N_zoom_fit", "适合窗口", {QKeySequence(Qt::CTRL | Qt::Key_9)});
+    QAction* out = addAction(menu, Command::ZoomOut, "缩小预览", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    QAction* actual = addAction(menu, Command::ZoomActual, "实际像素", {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    QAction* fit = addAction(menu, Command::ZoomFit, "适合窗口", {QKeySequence(Qt::CTRL | Qt::Key_9)});
     QObject::connect(in, &QAction::triggered, &pane, [&pane] { pane.zoomBy(1); });
     QObject::connect(out, &QAction::triggered, &pane, [&pane] { pane.zoomBy(-1); });
     QObject::connect(actual, &QAction::triggered, &pane, &PreviewPane::actualPixels);
@@ -94,8 +97,8 @@ void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
 
 void ConnectUndo(QMainWindow& w, UndoStack& history)
 {
-    auto* undo = w.findChild<QAction*>("N_undo");
-    auto* redo = w.findChild<QAction*>("N_redo");
+    auto* undo = w.findChild<QAction*>(Command::Undo);
+    auto* redo = w.findChild<QAction*>(Command::Redo);
     if (!undo || !redo)
         return;
     QObject::connect(undo, &QAction::triggered, &history, [&history] { guarded([&] { history.undo(); }); });

@@ -2,6 +2,7 @@
 #include "app/Tf_main.h"
 
 #include "app/AltKeys.h"
+#include "app/ControlNames.h"
 #include "app/DesktopShortcut.h"
 #include "app/ErrorReport.h"
 #include "app/ImageView.h"
@@ -40,7 +41,7 @@ void tagDesignControls(Tf_main& w)
     for (const ParamDef& def : ParamTable::instance().all())
         if (QWidget* c = w.control(def.control))
             SetTag(c, 1);
-    if (QWidget* path = w.control("E_path"))
+    if (QWidget* path = w.control(Control::ProgramFolder))
         SetTag(path, 1); // shows where the program runs from now
 }
 
@@ -70,12 +71,12 @@ Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
       m_design(design ? *design : *m_ownDesign),
       m_hooks(std::move(hooks))
 {
-    setObjectName("f_main");
+    setObjectName(Control::MainWindow);
     resize(1066, 630);
     setFont(WindowFont());
 
     m_timer1 = new QTimer(this);
-    m_timer1->setObjectName("Timer1");
+    m_timer1->setObjectName(Control::StartupTimer);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(1);
     connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { finishStartup(); }); });
@@ -167,7 +168,7 @@ void Tf_main::finishStartup()
     }
 
     m_pnl1->setText(statusIdleText());
-    if (action("N30")->isChecked())
+    if (action(Control::Command::DesktopShortcut)->isChecked())
         CreateDesktopShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("栩岚印坊"));
 
     startupComplete = true;
@@ -215,7 +216,8 @@ bool Tf_main::eventFilter(QObject* watched, QEvent* event)
         guarded([this] { copyAndOpenProgramFolder(); });
         return true;
     }
-    if (watched->objectName() == QLatin1String("lbl6") && event->type() == QEvent::MouseButtonRelease) {
+    if (watched->objectName() == QLatin1String(Control::MainArcTextHint)
+        && event->type() == QEvent::MouseButtonRelease) {
         guarded([this] { focusMainArcText(); });
         return true;
     }
@@ -235,7 +237,7 @@ void Tf_main::copyAndOpenProgramFolder()
 
 void Tf_main::focusMainArcText()
 {
-    if (auto* e = control<QLineEdit>("e_hxwz1")) {
+    if (auto* e = control<QLineEdit>(ArcControls(1).text)) {
         e->setFocus();
         e->selectAll();
     }
@@ -244,7 +246,7 @@ void Tf_main::focusMainArcText()
 void Tf_main::createDesktopShortcutIfChosen()
 {
     // The action toggles its own check mark; unticking deletes nothing.
-    if (action("N30")->isChecked())
+    if (action(Control::Command::DesktopShortcut)->isChecked())
         CreateDesktopShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("栩岚印坊"));
 }
 
@@ -263,23 +265,25 @@ void Tf_main::generateSeal()
 
 void Tf_main::UpdateUnitLabels()
 {
-    const int dpi = m_design.value("se_qxd");
+    const int dpi = m_design.value(OutputControls().resolution);
     m_label279->setText(Label279Text(dpi));
     m_label280->setText(Label280Text(dpi, logicalDpiY()));
 }
 
 void Tf_main::SizePanel()
 {
-    if (m_design.isIncomplete("e_width") || m_design.isIncomplete("e_height") || m_design.isIncomplete("se_qxd"))
+    const FrameControlNames& frame = FrameControls(1);
+    const QString& dpi = OutputControls().resolution;
+    if (m_design.isIncomplete(frame.width) || m_design.isIncomplete(frame.height) || m_design.isIncomplete(dpi))
         return;
-    const QSize s = PanelSize(m_design.value("e_width"), m_design.value("e_height"), m_design.value("se_qxd"));
+    const QSize s = PanelSize(m_design.value(frame.width), m_design.value(frame.height), m_design.value(dpi));
     m_previewPane->setPanelSize(s);
 }
 
 void Tf_main::ShowSeal(const QImage& preview, QSize panel, QPoint pos)
 {
     // The seal at its own aspect: a turned seal in the middle of the visible area.
-    m_previewPane->showSeal(preview, m_design.value("se_xzjd") != 0);
+    m_previewPane->showSeal(preview, m_design.value(OutputControls().rotation) != 0);
 }
 
 void Tf_main::setStatus(const QString& text)

@@ -1,6 +1,7 @@
 #include "app/Tf_mosaic.h"
 #include "app/Choosers.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/WindowState.h"
 #include "app/ImageView.h"
@@ -29,6 +30,8 @@
 
 namespace qzs {
 
+namespace Mosaic = Control::Mosaic;
+
 namespace {
 
 const char* const kWorking = "正在处理,请少等......";
@@ -52,10 +55,11 @@ TMosaicSource MosaicSourceOf(SealComposition& c)
     TMosaicSource s;
     s.image = c.preview();
     const SealDesign& d = c.design();
-    s.transparent = d.isChecked("chk_tm");
-    s.threshold = d.value("se_ezh");
-    s.dpi = d.value("se_qxd");
-    s.frameKind = d.value("cb_frame1");
+    const OutputControlNames& out = OutputControls();
+    s.transparent = d.isChecked(out.transparent);
+    s.threshold = d.value(out.threshold);
+    s.dpi = d.value(out.resolution);
+    s.frameKind = d.value(FrameControls(1).kind);
     TShapeEx& frame = c.frame(1);
     s.frameWidth = frame.Width();
     s.frameHeight = frame.Height();
@@ -69,7 +73,7 @@ Tf_mosaic::Tf_mosaic(const TMosaicSource& source, QWidget* parent) : QDialog(par
 {
     m_ageSeed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count())
                 ^ (std::uint64_t(std::random_device{}()) << 32);
-    setObjectName("f_mosaic");
+    setObjectName(Mosaic::Window);
     setWindowTitle(QStringLiteral("马赛克/柔化特效处理"));
     setFont(Tf_main::WindowFont());
     buildLayout();
@@ -112,28 +116,28 @@ void Tf_mosaic::buildLayout()
     auto label = [this](const QString& text) { return new QLabel(text, this); };
 
     auto* row1 = new QHBoxLayout;
-    QPushButton* open = button("b_open", QStringLiteral("打开图片"));
-    QPushButton* restore = button("SpeedButton3", QStringLiteral("还原图片"));
+    QPushButton* open = button(Mosaic::OpenButton, QStringLiteral("打开图片"));
+    QPushButton* restore = button(Mosaic::RestoreButton, QStringLiteral("还原图片"));
     m_ckTm = new QCheckBox(QStringLiteral("透明"), this);
-    m_ckTm->setObjectName("ck_tm");
+    m_ckTm->setObjectName(Mosaic::Transparent);
     m_chkEzh = new QCheckBox(QStringLiteral("二值化阀值"), this);
-    m_chkEzh->setObjectName("chk_ezh");
-    m_seEzh = Spin("se_ezh", 0, 255, 255, this);
-    QPushButton* save = button("b_save", QStringLiteral("保存图片"));
-    QPushButton* saveExit = button("SpeedButton5", QStringLiteral("保存图片并退出"));
-    QPushButton* exit = button("SpeedButton4", QStringLiteral("退出"));
+    m_chkEzh->setObjectName(Mosaic::Binarize);
+    m_seEzh = Spin(Mosaic::Threshold, 0, 255, 255, this);
+    QPushButton* save = button(Mosaic::SaveButton, QStringLiteral("保存图片"));
+    QPushButton* saveExit = button(Mosaic::SaveAndExitButton, QStringLiteral("保存图片并退出"));
+    QPushButton* exit = button(Mosaic::ExitButton, QStringLiteral("退出"));
     for (QWidget* w : std::initializer_list<QWidget*>{open, restore, m_ckTm, m_chkEzh, m_seEzh, save, saveExit, exit})
         row1->addWidget(w);
     row1->addStretch(1);
     v->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
-    m_eCs = Spin("e_cs", 1, 999999, 1500, this, 100);
-    m_eKuai = Spin("e_kuai", 1, 5, 1, this);
-    m_eZdbl = Spin("e_zdbl", 0, 100, 1, this);
-    QPushButton* mosaic = button("b_do_masaic", QStringLiteral("马赛克处理"));
-    m_eRhxs = Spin("e_rhxs", 1, 20, 2, this);
-    QPushButton* soften = button("SpeedButton1", QStringLiteral("柔化处理"));
+    m_eCs = Spin(Mosaic::MosaicCount, 1, 999999, 1500, this, 100);
+    m_eKuai = Spin(Mosaic::BlockSize, 1, 5, 1, this);
+    m_eZdbl = Spin(Mosaic::NoiseRatio, 0, 100, 1, this);
+    QPushButton* mosaic = button(Mosaic::MosaicButton, QStringLiteral("马赛克处理"));
+    m_eRhxs = Spin(Mosaic::SoftenFactor, 1, 20, 2, this);
+    QPushButton* soften = button(Mosaic::SoftenButton, QStringLiteral("柔化处理"));
     row2->addWidget(label(QStringLiteral("马赛克次数")));
     row2->addWidget(m_eCs);
     row2->addWidget(label(QStringLiteral("块大小")));
@@ -150,22 +154,22 @@ void Tf_mosaic::buildLayout()
 
     auto* row3 = new QHBoxLayout;
     m_tbAge = new QSlider(Qt::Horizontal, this);
-    m_tbAge->setObjectName("tb_age");
+    m_tbAge->setObjectName(Mosaic::AgeStrength);
     m_tbAge->setRange(0, 100);
     m_tbAge->setValue(50);
     m_tbAge->setPageStep(10);
     m_tbAge->setFixedWidth(180);
     m_lbAge = new QLabel(QStringLiteral("50"), this);
-    m_lbAge->setObjectName("lb_age");
+    m_lbAge->setObjectName(Mosaic::AgeStrengthLabel);
     m_lbAge->setMinimumWidth(m_lbAge->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-    QPushButton* age = button("b_do_age", QStringLiteral("做旧"));
+    QPushButton* age = button(Mosaic::AgeButton, QStringLiteral("做旧"));
     // Like the slider, "换一个" changes an open aging at once, also while it runs, so it
     // stays enabled; "撤销做旧" does whenever there is an aging to take back.
     auto* ageSeed = new QPushButton(QStringLiteral("换一个"), this);
-    ageSeed->setObjectName("b_age_seed");
+    ageSeed->setObjectName(Mosaic::AgeSeedButton);
     ageSeed->setAutoDefault(false);
     m_ageUndo = new QPushButton(QStringLiteral("撤销做旧"), this);
-    m_ageUndo->setObjectName("b_age_undo");
+    m_ageUndo->setObjectName(Mosaic::AgeUndoButton);
     m_ageUndo->setAutoDefault(false);
     m_ageUndo->setEnabled(false);
     row3->addWidget(label(QStringLiteral("做旧强度")));
@@ -178,27 +182,27 @@ void Tf_mosaic::buildLayout()
     v->addLayout(row3);
 
     m_scrollBox = new QScrollArea(this);
-    m_scrollBox->setObjectName("ScrollBox1");
+    m_scrollBox->setObjectName(Mosaic::ScrollBox);
     m_scrollBox->setAlignment(Qt::AlignCenter);
     m_scrollBox->setBackgroundRole(QPalette::Base);
     m_image1 = new ImageView;
-    m_image1->setObjectName("Image1");
+    m_image1->setObjectName(Mosaic::Image);
     m_scrollBox->setWidget(m_image1);
     v->addWidget(m_scrollBox, 1);
 
     auto* bar = new QHBoxLayout;
     m_panel2 = new QLabel(this);
-    m_panel2->setObjectName("Panel2");
+    m_panel2->setObjectName(Mosaic::Status);
     m_panel2->setFrameShape(QFrame::StyledPanel);
     m_panel2->setMinimumHeight(24);
     m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName("ProgressBar1");
+    m_progressBar->setObjectName(Mosaic::Progress);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(200);
     m_progressBar->hide();
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName("btn_cancel");
+    m_cancel->setObjectName(Mosaic::CancelButton);
     m_cancel->setAutoDefault(false);
     m_cancel->setEnabled(false);
     bar->addWidget(m_panel2, 1);

@@ -1,6 +1,7 @@
 #include "app/Tf_tmd.h"
 #include "app/Choosers.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
 #include "raster/RasterCommon.h"
@@ -23,7 +24,7 @@ class TmdPreview : public QWidget {
 public:
     TmdPreview(Tf_tmd* tool, QWidget* parent) : QWidget(parent), m_tool(tool)
     {
-        setObjectName("PaintBox1");
+        setObjectName(Control::Transparency::Preview);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     QImage help;
@@ -46,7 +47,7 @@ private:
 
 Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* parent) : QDialog(parent), m_dpi(dpi)
 {
-    setObjectName("f_tmd");
+    setObjectName(Control::Transparency::Window);
     setWindowTitle(QStringLiteral(" "));
     setFont(Tf_main::WindowFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
@@ -61,18 +62,18 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     v->setSpacing(0);
 
     auto* panel1 = new QWidget(this);
-    panel1->setObjectName("Panel1");
+    panel1->setObjectName(Control::Transparency::TopBar);
     panel1->setFixedHeight(m_panel1Height);
     auto* top = new QHBoxLayout(panel1);
     top->setContentsMargins(8, 4, 8, 4);
     auto* label1 = new QLabel(QStringLiteral("透明"), panel1);
-    label1->setObjectName("Label1");
+    label1->setObjectName(Control::Transparency::OpacityCaption);
     m_spin = new QSpinBox(panel1);
-    m_spin->setObjectName("SpinEdit1");
+    m_spin->setObjectName(Control::Transparency::Opacity);
     m_spin->setRange(0, 100);
     m_spin->setValue(90);
     auto* open = new QPushButton(QStringLiteral("打开图片"), panel1);
-    open->setObjectName("b_open");
+    open->setObjectName(Control::Transparency::OpenButton);
     open->setAutoDefault(false);
     top->addWidget(label1);
     top->addWidget(m_spin);
@@ -86,14 +87,14 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     v->addWidget(m_preview, 1);
 
     auto* panel2 = new QWidget(this);
-    panel2->setObjectName("Panel2");
+    panel2->setObjectName(Control::Transparency::BottomBar);
     auto* bottom = new QHBoxLayout(panel2);
     bottom->setContentsMargins(8, 4, 8, 4);
     auto* save = new QPushButton(QStringLiteral("保存调整后图片"), panel2);
-    save->setObjectName("SpeedButton1");
+    save->setObjectName(Control::Transparency::SaveButton);
     save->setAutoDefault(false);
     auto* ok = new QPushButton(QStringLiteral("设置"), panel2);
-    ok->setObjectName("b_ok");
+    ok->setObjectName(Control::Transparency::ApplyButton);
     ok->setAutoDefault(false);
     ok->hide();
     bottom->addStretch(1);
@@ -163,7 +164,7 @@ void Tf_tmd::choosePictureToSave()
 QImage HelpTextPicture(Tf_main& window)
 {
     QTabWidget* pages = window.pgc1();
-    auto* memo = window.findChild<QPlainTextEdit*>("mmo1");
+    auto* memo = window.findChild<QPlainTextEdit*>(Control::UsageNotes);
     if (!pages || !memo)
         return QImage();
     const int was = pages->currentIndex();
@@ -175,7 +176,7 @@ QImage HelpTextPicture(Tf_main& window)
 
 void OpenTransparencyTool(SealComposition& c, Tf_main& window)
 {
-    Tf_tmd dlg(c.preview(), c.design().value("se_qxd"), HelpTextPicture(window), &window);
+    Tf_tmd dlg(c.preview(), c.design().value(OutputControls().resolution), HelpTextPicture(window), &window);
     dlg.exec();
 }
 
