@@ -1,5 +1,6 @@
 #include "app/Choosers.h"
 
+#include "app/ControlNames.h"
 #include "elements/FontMapping.h"
 
 #include <QColorDialog>
@@ -18,7 +19,7 @@ public:
         if (preset)
             m_last = *preset;
         QColorDialog dlg(ToQColor(m_last), parent);
-        dlg.setObjectName("ColorDialog1");
+        dlg.setObjectName(Control::ColourDialog);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         const QColor c = dlg.selectedColor();
@@ -29,7 +30,7 @@ public:
     std::optional<FontValue> chooseFont(QWidget* parent, const FontValue& preset) override
     {
         QFontDialog dlg(DialogFont(preset), parent);
-        dlg.setObjectName("FontDialog1");
+        dlg.setObjectName(Control::FontDialog);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         return FontFromDialog(dlg.selectedFont(), preset);

@@ -1,17 +1,18 @@
 #include "app/DesignUndo.h"
 
+#include "app/ControlNames.h"
 #include "app/EditMenu.h"
-#include "app/SealController.h"
 #include "app/Tf_main.h"
 #include "app/UndoStack.h"
 #include "formats/FormatStore.h"
+#include "seal/SealComposition.h"
 
 #include <QLabel>
 #include <memory>
 
 namespace qzs {
 
-UndoStack* InstallDesignUndo(SealController& c)
+UndoStack* InstallDesignUndo(SealComposition& comp, Tf_main& window, QObject* owner)
 {
     // One scratch store for every capture: a text that did not change keeps its stored
     // form, so equal designs give equal bytes.
@@ -20,29 +21,29 @@ UndoStack* InstallDesignUndo(SealController& c)
     auto generating = std::make_shared<bool>(false);
 
     // The current-format label names the design in use, so it goes back and forth with it.
-    auto formatLabel = [&c] { return c.window().control<QLabel>("Label75"); };
+    auto formatLabel = [&window] { return window.control<QLabel>(Control::FormatLabel); };
     const QString shown = QStringLiteral("shown");
 
     auto* history = new UndoStack(
-        [&c, scratch, section, shown, formatLabel] {
-            SaveFormat(c.composition(), *scratch, section, QString());
+        [&comp, scratch, section, shown, formatLabel] {
+            SaveFormat(comp, *scratch, section, QString());
             if (QLabel* l = formatLabel())
                 scratch->WriteString(shown, l->objectName(), l->text());
             return scratch->Bytes();
         },
-        [&c, section, shown, formatLabel](const QByteArray& design) {
+        [&comp, &window, section, shown, formatLabel](const QByteArray& design) {
             TFastIniFile ini;
             ini.SetBytes(design);
             if (QLabel* l = formatLabel(); l && ini.ValueExists(shown, l->objectName()))
                 l->setText(ini.ReadString(shown, l->objectName(), l->text()));
-            LoadFormat(c.composition(), ini, section);
-            c.window().loadControlsFromDesign();
-            c.window().btn_InputClick();
+            LoadFormat(comp, ini, section);
+            window.loadControlsFromDesign();
+            window.generateSeal();
         },
-        &c);
-    history->setBusyCheck([&c, generating] { return *generating || c.composition().busy || c.window().busy; });
+        owner);
+    history->setBusyCheck([&comp, &window, generating] { return *generating || comp.busy || window.busy; });
 
-    Tf_mainHooks& hooks = c.window().hooks();
+    Tf_mainHooks& hooks = window.hooks();
     hooks.generate = [generate = hooks.generate, history, generating] {
         *generating = true;
         if (generate)
@@ -61,7 +62,7 @@ UndoStack* InstallDesignUndo(SealController& c)
         }
         history->setBase();
     };
-    ConnectUndo(c.window(), *history);
+    ConnectUndo(window, *history);
     return history;
 }
 

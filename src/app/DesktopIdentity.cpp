@@ -13,7 +13,7 @@ QIcon sealIcon()
 {
     try {
         SealComposition c;
-        c.design().setText("e_hxwz4", QString());
+        c.design().setText(ArcControls(4).text, QString());
         c.ApplyAllControls();
         c.Generate();
         QImage seal = c.storedSeal().convertToFormat(QImage::Format_RGB32);

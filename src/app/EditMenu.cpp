@@ -1,25 +1,28 @@
 #include "app/EditMenu.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/PreviewPane.h"
-#include "app/Tf_main.h"
 #include "app/UndoStack.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 
 namespace qzs {
 
+namespace Command = Control::Command;
+
 namespace {
 
 QAction* addAction(QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys = {})
 {
     QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromUtf8(name));
+    a->setObjectName(QLatin1String(name));
     a->setShortcuts(keys);
     return a;
 }
@@ -28,7 +31,7 @@ QAction* addAction(QMenu* menu, const char* name, const QString& caption, const 
 // would otherwise take them for its own undo.
 class UndoKeys : public QObject {
 public:
-    UndoKeys(Tf_main& window, QList<QAction*> actions) : QObject(&window), m_window(window), m_actions(actions)
+    UndoKeys(QMainWindow& window, QList<QAction*> actions) : QObject(&window), m_window(window), m_actions(actions)
     {
         qApp->installEventFilter(this);
     }
@@ -50,17 +53,17 @@ public:
     }
 
 private:
-    Tf_main& m_window;
+    QMainWindow& m_window;
     QList<QAction*> m_actions;
 };
 
 } // namespace
 
-void InstallEditMenu(Tf_main& w)
+void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
 {
     QMenuBar* bar = w.menuBar();
     auto* menu = new QMenu("编辑(&E)", bar);
-    menu->setObjectName("menu_edit");
+    menu->setObjectName(Control::EditMenu);
     const QList<QAction*> menus = bar->actions();
     // After "文件".
     if (menus.size() > 1)
@@ -68,35 +71,34 @@ void InstallEditMenu(Tf_main& w)
     else
         bar->addMenu(menu);
 
-    QAction* undo = addAction(menu, "N_undo", "撤销", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    QAction* redo = addAction(menu, "N_redo", "重做",
+    QAction* undo = addAction(menu, Command::Undo, "撤销", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = addAction(menu, Command::Redo, "重做",
                               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
     menu->addSeparator();
 
-    PreviewPane* pane = w.previewPane();
-    QAction* in = addAction(menu, "N_zoom_in", "放大预览",
+    QAction* in = addAction(menu, Command::ZoomIn, "放大预览",
                             {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    QAction* out = addAction(menu, "N_zoom_out", "缩小预览", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    QAction* actual = addAction(menu, "N_zoom_actual", "实际像素", {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    QAction* fit = addAction(menu, "N_zoom_fit", "适合窗口", {QKeySequence(Qt::CTRL | Qt::Key_9)});
-    QObject::connect(in, &QAction::triggered, pane, [pane] { pane->zoomBy(1); });
-    QObject::connect(out, &QAction::triggered, pane, [pane] { pane->zoomBy(-1); });
-    QObject::connect(actual, &QAction::triggered, pane, &PreviewPane::actualPixels);
-    QObject::connect(fit, &QAction::triggered, pane, &PreviewPane::fitToWindow);
+    QAction* out = addAction(menu, Command::ZoomOut, "缩小预览", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    QAction* actual = addAction(menu, Command::ZoomActual, "实际像素", {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    QAction* fit = addAction(menu, Command::ZoomFit, "适合窗口", {QKeySequence(Qt::CTRL | Qt::Key_9)});
+    QObject::connect(in, &QAction::triggered, &pane, [&pane] { pane.zoomBy(1); });
+    QObject::connect(out, &QAction::triggered, &pane, [&pane] { pane.zoomBy(-1); });
+    QObject::connect(actual, &QAction::triggered, &pane, &PreviewPane::actualPixels);
+    QObject::connect(fit, &QAction::triggered, &pane, &PreviewPane::fitToWindow);
 
     // The same choices on the preview itself.
-    if (auto* box = w.findChild<QScrollArea*>("ScrollBox")) {
+    if (QScrollArea* box = pane.box()) {
         box->setContextMenuPolicy(Qt::ActionsContextMenu);
         box->addActions({in, out, actual, fit});
     }
 }
 
-void ConnectUndo(Tf_main& w, UndoStack& history)
+void ConnectUndo(QMainWindow& w, UndoStack& history)
 {
-    auto* undo = w.findChild<QAction*>("N_undo");
-    auto* redo = w.findChild<QAction*>("N_redo");
+    auto* undo = w.findChild<QAction*>(Command::Undo);
+    auto* redo = w.findChild<QAction*>(Command::Redo);
     if (!undo || !redo)
         return;
     QObject::connect(undo, &QAction::triggered, &history, [&history] { guarded([&] { history.undo(); }); });

@@ -1,6 +1,7 @@
 #include "app/FormatCommands.h"
 
 #include "app/Choosers.h"
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/SpinField.h"
 #include "app/Tf_main.h"
@@ -24,13 +25,7 @@ namespace qzs {
 
 namespace {
 
-QString num(int v) { return QString::number(v); }
-
-const char* const kArcColourButtons[4] = {"BitBtn6", "BitBtn7", "BitBtn15", "BitBtn16"};
-
-QString arcFontButton(int arc) { return "b_hx" + num(arc); }
-QString subTextFontButton(int i) { return "b_fw" + num(i); }
-QString subTextColourButton(int i) { return "BitBtn" + num(i + 7); }
+namespace Command = Control::Command;
 
 // Lets the window repaint between the steps of a long command; typing and clicks wait.
 void letPendingRun()
@@ -62,47 +57,48 @@ void FormatCommands::connectCommands()
             connect(b, &QPushButton::clicked, this, [handler] { guarded(handler); });
     };
 
-    onAction("N4", [this] { N4Click(); });
-    onAction("N11", [this] { N11Click(); });
-    onAction("N15", [this] { N15Click(); });
-    onAction("N34", [this] { N34Click(); });
-    onAction("N35", [this] { N35Click(); });
-    onAction("N10", [this] { StarFontClick(true); });
-    onAction("N23", [this] { StarFontClick(false); });
-    onAction("N36", [this] { N36Click(); });
-    onAction("N19", [this] { N19Click(); });
-    onAction("N18", [this] { N18Click(); });
-    onAction("N20", [this] { N20Click(); });
-    onAction("N37", [this] { N37Click(); });
-    onAction("N32", [this] { N32Click(); });
+    onAction(Command::BackgroundColour, [this] { chooseBackgroundColour(); });
+    onAction(Command::FrameColour, [this] { chooseFrameColour(); });
+    onAction(Command::LineColour, [this] { chooseLineColour(); });
+    onAction(Command::ArcFont, [this] { chooseArcFont(); });
+    onAction(Command::SubTextFont, [this] { chooseSubTextFont(); });
+    onAction(Command::SolidStarFont, [this] { chooseStarFont(true); });
+    onAction(Command::HollowStarFont, [this] { chooseStarFont(false); });
+    onAction(Command::FreeTextFont, [this] { chooseFreeTextFont(); });
+    onAction(Command::StarColour, [this] { chooseStarColour(); });
+    onAction(Command::ArcColour, [this] { chooseArcColour(); });
+    onAction(Command::SubTextColour, [this] { chooseSubTextColour(); });
+    onAction(Command::FreeTextColour, [this] { chooseFreeTextColour(); });
+    onAction(Command::ColourOfAll, [this] { chooseColourOfAll(); });
 
     for (int f = 1; f <= 4; ++f)
-        onButton("btn_frame_color" + num(f), [this] { N11Click(); });
+        onButton(Control::FrameColourButton(f), [this] { chooseFrameColour(); });
     for (int i = 1; i <= 8; ++i)
-        onButton("btn_line_color" + num(i), [this] { N15Click(); });
-    onButton("btn3", [this] { StarColorClick(true); });
-    onButton("btn4", [this] { StarColorClick(false); });
-    onButton("btn_sxwx", [this] { StarFontClick(true); });
-    onButton("btn_kxwx", [this] { StarFontClick(false); });
+        onButton(Control::LineColourButton(i), [this] { chooseLineColour(); });
+    onButton(Control::StarColourButton(true), [this] { chooseOneStarColour(true); });
+    onButton(Control::StarColourButton(false), [this] { chooseOneStarColour(false); });
+    onButton(Control::StarFontButton(true), [this] { chooseStarFont(true); });
+    onButton(Control::StarFontButton(false), [this] { chooseStarFont(false); });
     for (int a = 1; a <= 4; ++a) {
-        onButton(kArcColourButtons[a - 1], [this, a] { ArcColorClick(a); });
-        onButton(arcFontButton(a), [this, a] { ArcFontClick(a); });
+        onButton(Control::ArcColourButton(a), [this, a] { chooseOneArcColour(a); });
+        onButton(Control::ArcFontButton(a), [this, a] { chooseOneArcFont(a); });
     }
     for (int i = 1; i <= 7; ++i) {
-        onButton(subTextColourButton(i), [this, i] { SubTextColorClick(i); });
-        onButton(subTextFontButton(i), [this, i] { SubTextFontClick(i); });
+        onButton(Control::SubTextColourButton(i), [this, i] { chooseOneSubTextColour(i); });
+        onButton(Control::SubTextFontButton(i), [this, i] { chooseOneSubTextFont(i); });
     }
-    onButton("btn1", [this] { btn1Click(); });
-    onButton("btn2", [this] { btn2Click(); });
+    onButton(Control::FreeTextColourButton, [this] { chooseShownFreeTextColour(); });
+    onButton(Control::FreeTextFontButton, [this] { chooseShownFreeTextFont(); });
 
-    if (QWidget* image9 = m_window.control("Image9"))
+    if (QWidget* image9 = m_window.control(Control::OutlinePicture))
         image9->installEventFilter(this);
 }
 
 bool FormatCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("Image9")) {
-        guarded([this] { Image9DblClick(); });
+    if (event->type() == QEvent::MouseButtonDblClick
+        && watched->objectName() == QLatin1String(Control::OutlinePicture)) {
+        guarded([this] { openOutlinePicture(); });
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -177,7 +173,7 @@ void FormatCommands::setBoxColour(const QString& box, TColor colour)
 void FormatCommands::setHint(const QString& button, const FontValue& font)
 {
     if (auto* b = m_window.control<QPushButton>(button))
-        b->setToolTip(FontSizeHint(font, m_comp.design().value("se_qxd")));
+        b->setToolTip(FontSizeHint(font, m_comp.design().value(OutputControls().resolution)));
 }
 
 void FormatCommands::showBoxFonts()
@@ -188,10 +184,10 @@ void FormatCommands::showBoxFonts()
 
 // ---- colour commands ------------------------------------------------------------------
 
-void FormatCommands::N4Click()
+void FormatCommands::chooseBackgroundColour()
 {
-    colourCommand("N4", m_comp.backgroundColor(), false, [this](TColor c) {
-        if (m_comp.design().isChecked("chk_tm"))
+    colourCommand(Command::BackgroundColour, m_comp.backgroundColor(), false, [this](TColor c) {
+        if (m_comp.design().isChecked(OutputControls().transparent))
             ShowMessageBox("设置透明时,底色不起作用!", &m_window, "提示", MB_OK);
         m_comp.setBackgroundColor(c);
     });
@@ -244,48 +240,48 @@ void FormatCommands::colourFreeTexts(TColor c)
     }
 }
 
-void FormatCommands::N11Click()
+void FormatCommands::chooseFrameColour()
 {
-    colourCommand("N11", m_comp.frame(1).Pen().Color, true, [this](TColor c) { colourFrames(c); });
+    colourCommand(Command::FrameColour, m_comp.frame(1).Pen().Color, true, [this](TColor c) { colourFrames(c); });
 }
 
-void FormatCommands::N15Click()
+void FormatCommands::chooseLineColour()
 {
-    colourCommand("N15", m_comp.line(1).Pen().Color, true, [this](TColor c) {
+    colourCommand(Command::LineColour, m_comp.line(1).Pen().Color, true, [this](TColor c) {
         colourLines(c);
         letPendingRun();
     });
 }
 
-void FormatCommands::N19Click()
+void FormatCommands::chooseStarColour()
 {
-    colourCommand("N19", m_comp.solidStar().Font().color, true, [this](TColor c) {
+    colourCommand(Command::StarColour, m_comp.solidStar().Font().color, true, [this](TColor c) {
         colourStars(c);
         letPendingRun();
     });
 }
 
-void FormatCommands::N18Click()
+void FormatCommands::chooseArcColour()
 {
-    colourCommand("N18", m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
+    colourCommand(Command::ArcColour, m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
         colourArcTexts(c);
         showBoxFonts();
         letPendingRun();
     });
 }
 
-void FormatCommands::N20Click()
+void FormatCommands::chooseSubTextColour()
 {
-    colourCommand("N20", m_comp.design().boxFont(SubTextControl(1)).color, true, [this](TColor c) {
+    colourCommand(Command::SubTextColour, m_comp.design().boxFont(SubTextControl(1)).color, true, [this](TColor c) {
         colourSubTexts(c);
         showBoxFonts();
         letPendingRun();
     });
 }
 
-void FormatCommands::N32Click()
+void FormatCommands::chooseColourOfAll()
 {
-    colourCommand("N32", m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
+    colourCommand(Command::ColourOfAll, m_comp.design().boxFont(ArcTextControl(1)).color, true, [this](TColor c) {
         colourArcTexts(c);
         colourSubTexts(c);
         colourStars(c);
@@ -298,10 +294,10 @@ void FormatCommands::N32Click()
     });
 }
 
-void FormatCommands::StarColorClick(bool solid)
+void FormatCommands::chooseOneStarColour(bool solid)
 {
     TQzLabelEx& star = solid ? m_comp.solidStar() : m_comp.hollowStar();
-    colourCommand(solid ? "btn3" : "btn4", star.Font().color, false, [&star](TColor c) {
+    colourCommand(Control::StarColourButton(solid), star.Font().color, false, [&star](TColor c) {
         FontValue f = star.Font();
         f.color = c;
         star.setFont(f);
@@ -309,17 +305,17 @@ void FormatCommands::StarColorClick(bool solid)
     });
 }
 
-void FormatCommands::ArcColorClick(int arc)
+void FormatCommands::chooseOneArcColour(int arc)
 {
-    colourCommand(kArcColourButtons[arc - 1], std::nullopt, false, [this, arc](TColor c) {
+    colourCommand(Control::ArcColourButton(arc), std::nullopt, false, [this, arc](TColor c) {
         setBoxColour(ArcTextControl(arc), c);
         showBoxFonts();
     });
 }
 
-void FormatCommands::SubTextColorClick(int i)
+void FormatCommands::chooseOneSubTextColour(int i)
 {
-    colourCommand(subTextColourButton(i), std::nullopt, false, [this, i](TColor c) {
+    colourCommand(Control::SubTextColourButton(i), std::nullopt, false, [this, i](TColor c) {
         setBoxColour(SubTextControl(i), c);
         showBoxFonts();
     });
@@ -327,44 +323,44 @@ void FormatCommands::SubTextColorClick(int i)
 
 // ---- font commands --------------------------------------------------------------------
 
-void FormatCommands::ArcFontClick(int arc)
+void FormatCommands::chooseOneArcFont(int arc)
 {
     const QString box = ArcTextControl(arc);
-    fontCommand(arcFontButton(arc), m_comp.design().boxFont(box), [this, arc, box](const FontValue& f) {
+    fontCommand(Control::ArcFontButton(arc), m_comp.design().boxFont(box), [this, arc, box](const FontValue& f) {
         setBoxFont(box, f);
         showBoxFonts();
-        setHint(arcFontButton(arc), f);
+        setHint(Control::ArcFontButton(arc), f);
         const QSize s = MeasureFont(f);
         setField(ArcControls(arc).width, s.width());
         setField(ArcControls(arc).height, s.height());
     });
 }
 
-void FormatCommands::SubTextFontClick(int i)
+void FormatCommands::chooseOneSubTextFont(int i)
 {
     const QString box = SubTextControl(i);
-    fontCommand(subTextFontButton(i), m_comp.design().boxFont(box), [this, i, box](const FontValue& f) {
+    fontCommand(Control::SubTextFontButton(i), m_comp.design().boxFont(box), [this, i, box](const FontValue& f) {
         setBoxFont(box, f);
         showBoxFonts();
-        setHint(subTextFontButton(i), f);
+        setHint(Control::SubTextFontButton(i), f);
         const QSize s = MeasureFont(f);
         setField(SubTextControls(i).width, s.width());
         setField(SubTextControls(i).height, s.height());
     });
 }
 
-void FormatCommands::N34Click()
+void FormatCommands::chooseArcFont()
 {
-    fontCommand("N34", m_comp.design().boxFont(ArcTextControl(1)), [this](const FontValue& f) {
+    fontCommand(Command::ArcFont, m_comp.design().boxFont(ArcTextControl(1)), [this](const FontValue& f) {
         SealDesign& d = m_comp.design();
         setBoxFont(ArcTextControl(1), f);
-        setHint(arcFontButton(1), f);
+        setHint(Control::ArcFontButton(1), f);
         const QSize s = MeasureFont(f);
         setField(ArcControls(1).width, s.width());
         setField(ArcControls(1).height, s.height());
         for (int a = 2; a <= 4; ++a) {
             setBoxFont(ArcTextControl(a), f);
-            setHint(arcFontButton(a), f);
+            setHint(Control::ArcFontButton(a), f);
             setField(ArcControls(a).width, d.value(ArcControls(1).width));
             setField(ArcControls(a).height, d.value(ArcControls(1).height));
         }
@@ -372,18 +368,18 @@ void FormatCommands::N34Click()
     });
 }
 
-void FormatCommands::N35Click()
+void FormatCommands::chooseSubTextFont()
 {
-    fontCommand("N35", m_comp.design().boxFont(SubTextControl(1)), [this](const FontValue& f) {
+    fontCommand(Command::SubTextFont, m_comp.design().boxFont(SubTextControl(1)), [this](const FontValue& f) {
         SealDesign& d = m_comp.design();
         setBoxFont(SubTextControl(1), f);
-        setHint(subTextFontButton(1), f);
+        setHint(Control::SubTextFontButton(1), f);
         const QSize s = MeasureFont(f);
         setField(SubTextControls(1).width, s.width());
         setField(SubTextControls(1).height, s.height());
         for (int i = 2; i <= 7; ++i) {
             setBoxFont(SubTextControl(i), f);
-            setHint(subTextFontButton(i), f);
+            setHint(Control::SubTextFontButton(i), f);
             setField(SubTextControls(i).width, d.value(SubTextControls(1).width));
             setField(SubTextControls(i).height, d.value(SubTextControls(1).height));
         }
@@ -391,61 +387,61 @@ void FormatCommands::N35Click()
     });
 }
 
-void FormatCommands::StarFontClick(bool solid)
+void FormatCommands::chooseStarFont(bool solid)
 {
     TQzLabelEx& star = solid ? m_comp.solidStar() : m_comp.hollowStar();
-    fontCommand(solid ? "N10" : "N23", star.Font(), [this, &star, solid](const FontValue& f) {
+    fontCommand(Command::StarFont(solid), star.Font(), [this, &star, solid](const FontValue& f) {
         star.setFont(f);
-        setHint(solid ? "btn_sxwx" : "btn_kxwx", f);
+        setHint(Control::StarFontButton(solid), f);
         letPendingRun();
     });
 }
 
 // ---- the free-text editor -------------------------------------------------------------
 
-void FormatCommands::btn1Click()
+void FormatCommands::chooseShownFreeTextColour()
 {
-    colourCommand("btn1", std::nullopt, false, [this](TColor c) {
+    colourCommand(Control::FreeTextColourButton, std::nullopt, false, [this](TColor c) {
         TQzLabelEx& entry = m_comp.freeText(m_comp.selectedFreeText());
         FontValue f = entry.Font();
         f.color = c;
         entry.setFont(f);
-        setBoxColour("e_zywz", c);
+        setBoxColour(FreeTextEditor().text, c);
         showBoxFonts();
     });
 }
 
-void FormatCommands::btn2Click()
+void FormatCommands::chooseShownFreeTextFont()
 {
     TQzLabelEx& entry = m_comp.freeText(m_comp.selectedFreeText());
-    fontCommand("btn2", entry.Font(), [this, &entry](const FontValue& f) {
+    fontCommand(Control::FreeTextFontButton, entry.Font(), [this, &entry](const FontValue& f) {
         entry.setFont(f);
-        setBoxFont("e_zywz", f);
+        setBoxFont(FreeTextEditor().text, f);
         showBoxFonts();
-        setHint("btn2", f);
+        setHint(Control::FreeTextFontButton, f);
         const QSize s = MeasureFont(f);
-        setField("se2", s.width());
-        setField("se3", s.height());
+        setField(FreeTextEditor().width, s.width());
+        setField(FreeTextEditor().height, s.height());
     });
 }
 
-void FormatCommands::N36Click()
+void FormatCommands::chooseFreeTextFont()
 {
-    fontCommand("N36", m_comp.freeText(1).Font(), [this](const FontValue& f) {
+    fontCommand(Command::FreeTextFont, m_comp.freeText(1).Font(), [this](const FontValue& f) {
         for (int i = 1; i <= FreeTextCount; ++i)
             m_comp.freeText(i).setFont(f);
-        setHint("btn2", f);
-        setBoxFont("e_zywz", f);
+        setHint(Control::FreeTextFontButton, f);
+        setBoxFont(FreeTextEditor().text, f);
         showBoxFonts();
         letPendingRun();
     });
 }
 
-void FormatCommands::N37Click()
+void FormatCommands::chooseFreeTextColour()
 {
-    colourCommand("N37", m_comp.freeText(1).Font().color, true, [this](TColor c) {
+    colourCommand(Command::FreeTextColour, m_comp.freeText(1).Font().color, true, [this](TColor c) {
         colourFreeTexts(c);
-        setBoxColour("e_zywz", c);
+        setBoxColour(FreeTextEditor().text, c);
         showBoxFonts();
         letPendingRun();
     });
@@ -453,7 +449,7 @@ void FormatCommands::N37Click()
 
 // ---- the custom outline picture -------------------------------------------------------
 
-void FormatCommands::Image9DblClick()
+void FormatCommands::openOutlinePicture()
 {
     const TDialogFilter filter = SetPictureDialogFilter("*.bmp,*.jpg,*.png,*.gif,*.ico");
     const QString file = ActiveChooser().openFile(&m_window, filter.filter, filter.defaultExt);
@@ -463,14 +459,14 @@ void FormatCommands::Image9DblClick()
     // fill draws it (a two-colour picture keeps its colours).
     QImage picture;
     LoadPictureGdiplus(file, picture);
-    if (auto* image9 = m_window.control<QLabel>("Image9"))
+    if (auto* image9 = m_window.control<QLabel>(Control::OutlinePicture))
         image9->setPixmap(QPixmap::fromImage(picture));
-    m_comp.design().setText("cb_bktc.Hint", file);
-    if (auto* cb = m_window.control<QComboBox>("cb_bktc"))
+    m_comp.design().setText(OutlineControls().picture, file);
+    if (auto* cb = m_window.control<QComboBox>(OutlineControls().pattern))
         cb->setToolTip(file);
-    // cb_bktcChange: the fill follows the choice, then the seal is generated again.
-    m_comp.ApplyControl("cb_bktc");
-    finish("Image9");
+    // The fill follows the pattern choice, then the seal is generated again.
+    m_comp.ApplyControl(OutlineControls().pattern);
+    finish(Control::OutlinePicture);
 }
 
 // ---- the design's extras on screen ----------------------------------------------------
@@ -479,15 +475,15 @@ void FormatCommands::ShowDesignExtras()
 {
     const SealDesign& d = m_comp.design();
     for (int a = 1; a <= 4; ++a)
-        setHint(arcFontButton(a), d.boxFont(ArcTextControl(a)));
+        setHint(Control::ArcFontButton(a), d.boxFont(ArcTextControl(a)));
     for (int i = 1; i <= 7; ++i)
-        setHint(subTextFontButton(i), d.boxFont(SubTextControl(i)));
-    setHint("btn_sxwx", m_comp.solidStar().Font());
-    setHint("btn_kxwx", m_comp.hollowStar().Font());
+        setHint(Control::SubTextFontButton(i), d.boxFont(SubTextControl(i)));
+    setHint(Control::StarFontButton(true), m_comp.solidStar().Font());
+    setHint(Control::StarFontButton(false), m_comp.hollowStar().Font());
 
-    if (auto* image9 = m_window.control<QLabel>("Image9")) {
+    if (auto* image9 = m_window.control<QLabel>(Control::OutlinePicture)) {
         image9->clear();
-        const QString file = d.text("cb_bktc.Hint");
+        const QString file = d.text(OutlineControls().picture);
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             QImage picture;
             try {
@@ -502,7 +498,8 @@ void FormatCommands::ShowDesignExtras()
 
 void FormatCommands::TintTextBoxes()
 {
-    const QColor back = m_comp.design().isChecked("chk_tm") ? QColor(Qt::white) : ToQColor(m_comp.backgroundColor());
+    const bool transparent = m_comp.design().isChecked(OutputControls().transparent);
+    const QColor back = transparent ? QColor(Qt::white) : ToQColor(m_comp.backgroundColor());
     QStringList boxes;
     for (int a = 1; a <= 4; ++a)
         boxes << ArcTextControl(a);

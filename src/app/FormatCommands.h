@@ -22,30 +22,31 @@ class FormatCommands : public QObject {
 public:
     FormatCommands(SealComposition& comp, Tf_main& window);
 
-    // Colour commands.
-    void N4Click();  // 底色
-    void N11Click(); // 边框颜色
-    void N15Click(); // 线颜色
-    void N19Click(); // 五星颜色
-    void N18Click(); // 弧形文字颜色
-    void N20Click(); // 副文文字颜色
-    void N32Click(); // 五星/边框/线/弧形文字/副文/自定义文字颜色
-    void StarColorClick(bool solid);     // btn3, btn4
-    void ArcColorClick(int arc);         // BitBtn6, BitBtn7, BitBtn15, BitBtn16
-    void SubTextColorClick(int subText); // BitBtn8 … BitBtn14
+    // Colour commands: of a whole group (the "格式" menu and the page buttons of
+    // frames and lines) or of one element (its page's button).
+    void chooseBackgroundColour();              // 底色
+    void chooseFrameColour();                   // 边框颜色: every frame
+    void chooseLineColour();                    // 线颜色: every line
+    void chooseStarColour();                    // 五星颜色: both stars
+    void chooseArcColour();                     // 弧形文字颜色: the four arc texts
+    void chooseSubTextColour();                 // 副文文字颜色: the seven sub-texts
+    void chooseColourOfAll();                   // 五星/边框/线/弧形文字/副文/自定义文字颜色
+    void chooseOneStarColour(bool solid);       // btn3, btn4
+    void chooseOneArcColour(int arc);           // BitBtn6, BitBtn7, BitBtn15, BitBtn16
+    void chooseOneSubTextColour(int subText);   // BitBtn8 … BitBtn14
     // Font commands.
-    void ArcFontClick(int arc);         // b_hx1 … b_hx4
-    void SubTextFontClick(int subText); // b_fw1 … b_fw7
-    void N34Click();                    // 弧形文字字体
-    void N35Click();                    // 副文文字字体
-    void StarFontClick(bool solid);     // N10 / btn_sxwx, N23 / btn_kxwx
+    void chooseOneArcFont(int arc);             // b_hx1 … b_hx4
+    void chooseOneSubTextFont(int subText);     // b_fw1 … b_fw7
+    void chooseArcFont();                       // 弧形文字字体
+    void chooseSubTextFont();                   // 副文文字字体
+    void chooseStarFont(bool solid);            // N10 / btn_sxwx, N23 / btn_kxwx
     // The free-text editor.
-    void btn1Click(); // 文字颜色 of the entry on show
-    void btn2Click(); // "..." font of the entry on show
-    void N36Click();  // 自定义文字字体
-    void N37Click();  // 自定义文字颜色
-    // The custom outline picture.
-    void Image9DblClick();
+    void chooseShownFreeTextColour();           // 文字颜色 of the entry on show
+    void chooseShownFreeTextFont();             // "..." font of the entry on show
+    void chooseFreeTextFont();                  // 自定义文字字体: all 99
+    void chooseFreeTextColour();                // 自定义文字颜色: all 99
+    // The custom outline picture (double click on its preview).
+    void openOutlinePicture();
 
     // After a format load or at start: the font buttons' hints and the outline picture
     // preview as the design holds them.

@@ -1,5 +1,6 @@
 #include "app/FormatDialogs.h"
 
+#include "app/ControlNames.h"
 #include "app/Tf_main.h"
 #include "app/WindowState.h"
 #include "formats/FormatSlots.h"
@@ -26,7 +27,7 @@ QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const char* caption
     dlg->resize(466, 290);
     RememberWindowState(dlg);
     auto* list = new QListWidget(dlg);
-    list->setObjectName("ListBox1");
+    list->setObjectName(Control::Slots::List);
     list->addItems(SlotEntries(storeFile));
     return list;
 }
@@ -35,9 +36,9 @@ QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const char* caption
 QHBoxLayout* buttonRow(QDialog* dlg, const char* caption, QPushButton*& action)
 {
     action = new QPushButton(QString::fromUtf8(caption));
-    action->setObjectName("BitBtn1");
+    action->setObjectName(Control::Slots::ActionButton);
     auto* quit = new QPushButton("退出");
-    quit->setObjectName("BitBtn2");
+    quit->setObjectName(Control::Slots::ExitButton);
     QObject::connect(quit, &QPushButton::clicked, dlg, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -51,7 +52,7 @@ QHBoxLayout* buttonRow(QDialog* dlg, const char* caption, QPushButton*& action)
 
 Tf_gsxz::Tf_gsxz(const QString& storeFile, QWidget* parent) : QDialog(parent)
 {
-    m_list = setUpSlotDialog(this, "Tf_gsxz", "图章格式选择", storeFile);
+    m_list = setUpSlotDialog(this, Control::Slots::ChooseWindow, "图章格式选择", storeFile);
     QPushButton* choose = nullptr;
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_list);
@@ -72,11 +73,11 @@ void Tf_gsxz::choose()
 
 Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(parent)
 {
-    m_list = setUpSlotDialog(this, "Tf_gs_save", "图章格式保存", storeFile);
+    m_list = setUpSlotDialog(this, Control::Slots::SaveWindow, "图章格式保存", storeFile);
     m_label3 = new QLabel("-1");
-    m_label3->setObjectName("Label3");
+    m_label3->setObjectName(Control::Slots::Number);
     m_name = new QLineEdit;
-    m_name->setObjectName("e_name");
+    m_name->setObjectName(Control::Slots::Name);
     SetTag(m_name, 1); // the name comes from the slot chosen, not from the last time
     m_name->setMaxLength(80);
     auto* row1 = new QHBoxLayout;
@@ -89,7 +90,7 @@ Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(pare
     root->addWidget(m_list);
     root->addLayout(row1);
     root->addLayout(buttonRow(this, "保存", save));
-    connect(m_list, &QListWidget::itemClicked, this, &Tf_gs_save::listClick);
+    connect(m_list, &QListWidget::itemClicked, this, &Tf_gs_save::showChosenSlot);
     connect(save, &QPushButton::clicked, this, &Tf_gs_save::save);
 }
 
@@ -98,7 +99,7 @@ QString Tf_gs_save::name() const
     return m_name->text();
 }
 
-void Tf_gs_save::listClick()
+void Tf_gs_save::showChosenSlot()
 {
     m_label3->clear();
     const int row = m_list->currentRow();

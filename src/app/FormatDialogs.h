@@ -32,7 +32,7 @@ public:
     QString name() const;
 
 private:
-    void listClick();
+    void showChosenSlot();
     void save();
     QListWidget* m_list;
     QLabel* m_label3;

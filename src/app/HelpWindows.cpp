@@ -1,5 +1,6 @@
 #include "app/HelpWindows.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
 #include "app/WindowState.h"
@@ -39,7 +40,7 @@ void SaveTextLines(const QString& text, const QString& file)
 
 Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
 {
-    setObjectName("f_help");
+    setObjectName(Control::Help::Window);
     setWindowTitle("帮助");
     setFont(Tf_main::WindowFont());
     resize(640, 480);
@@ -48,7 +49,7 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     m_richEdit1 = new QTextEdit(this);
-    m_richEdit1->setObjectName("RichEdit1");
+    m_richEdit1->setObjectName(Control::Help::Text);
     m_richEdit1->setReadOnly(true);
     m_richEdit1->setAcceptRichText(false);
     m_richEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -58,14 +59,14 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
     v->addWidget(m_richEdit1, 1);
 
     auto* panel1 = new QFrame(this);
-    panel1->setObjectName("Panel1");
+    panel1->setObjectName(Control::Help::ButtonBar);
     panel1->setFixedHeight(41);
     auto* h = new QHBoxLayout(panel1);
     auto* save = new QPushButton("另存为", panel1);
-    save->setObjectName("BitBtn1");
+    save->setObjectName(Control::Help::SaveAsButton);
     save->setAutoDefault(false);
     auto* exit = new QPushButton("退出", panel1);
-    exit->setObjectName("BitBtn2");
+    exit->setObjectName(Control::Help::ExitButton);
     exit->setAutoDefault(false);
     h->addStretch(1);
     h->addWidget(save);
@@ -74,14 +75,14 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
     h->addStretch(1);
     v->addWidget(panel1);
 
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveTextAs(); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
     m_timer1 = new QTimer(this);
-    m_timer1->setObjectName("Timer1");
+    m_timer1->setObjectName(Control::Help::Timer);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(10);
-    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { fillWorkArea(); }); });
     RememberWindowState(this);
 }
 
@@ -102,7 +103,7 @@ void Tf_help::showEvent(QShowEvent* event)
     m_timer1->start();
 }
 
-void Tf_help::Timer1Timer()
+void Tf_help::fillWorkArea()
 {
     m_timer1->stop();
     // The whole work area, frame and buttons included, unless it comes back as the user
@@ -112,10 +113,10 @@ void Tf_help::Timer1Timer()
     m_richEdit1->viewport()->update();
 }
 
-void Tf_help::BitBtn1Click()
+void Tf_help::saveTextAs()
 {
     QFileDialog dlg(this, windowTitle(), QString(), "*.txt (*.txt);;*.* (*)");
-    dlg.setObjectName("SaveDialog1");
+    dlg.setObjectName(Control::SaveTextDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix("txt");
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -193,9 +194,9 @@ QImage Tf_about::SealPicture()
     // The program's own seal, generated as the designer would with the maker's name.
     SealComposition seal;
     SealDesign& d = seal.design();
-    d.setText("e_hxwz1", QStringLiteral("栩岚软件工作室"));
-    d.setText("e_hxwz4", QString());
-    d.setText("e_fw1", QStringLiteral("栩岚印坊"));
+    d.setText(ArcControls(1).text, QStringLiteral("栩岚软件工作室"));
+    d.setText(ArcControls(4).text, QString());
+    d.setText(SubTextControls(1).text, QStringLiteral("栩岚印坊"));
     seal.ApplyAllControls();
     seal.Generate();
     return seal.preview();
@@ -203,7 +204,7 @@ QImage Tf_about::SealPicture()
 
 Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
 {
-    setObjectName("f_about");
+    setObjectName(Control::About::Window);
     setWindowTitle("关于......");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -213,7 +214,7 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
 
     auto* v = new QVBoxLayout(this);
     auto* label1 = new QLabel("栩岚印坊", this);
-    label1->setObjectName("Label1");
+    label1->setObjectName(Control::About::Title);
     LogFont lishu;
     lishu.face = QStringLiteral("隶书");
     lishu.height = -21;
@@ -223,7 +224,7 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
     label1->setPalette(red);
     label1->setAlignment(Qt::AlignCenter);
     auto* label2 = new QLabel("(Ver7.71 2019-11-05)", this);
-    label2->setObjectName("Label2");
+    label2->setObjectName(Control::About::Version);
     QFont bf = font();
     bf.setBold(true);
     label2->setFont(bf);
@@ -232,18 +233,18 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
         "本软件仅供学习和制作示意图章之用,严禁用于伪造印章等任何违法活动,"
         "使用者须自行承担由此产生的一切法律责任。",
         this);
-    label6->setObjectName("Label6");
+    label6->setObjectName(Control::About::Warning);
     label6->setWordWrap(true);
     auto* info1 = new QLabel("栩岚软件工作室", this);
-    info1->setObjectName("Label3");
+    info1->setObjectName(Control::About::Maker);
     auto* info2 = new QLabel("自由软件,依照GPL-3.0-or-later发布", this);
-    info2->setObjectName("Label4");
+    info2->setObjectName(Control::About::Licence);
     auto* exit = new QPushButton("退出", this);
-    exit->setObjectName("BitBtn1");
+    exit->setObjectName(Control::About::ExitButton);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
     auto* image1 = new QLabel(this);
-    image1->setObjectName("Image1");
+    image1->setObjectName(Control::About::Seal);
     image1->setFixedSize(130, 130);
     image1->setAlignment(Qt::AlignCenter);
     try {

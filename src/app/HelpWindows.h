@@ -21,7 +21,7 @@ public:
     QString text() const;
 
     // Opened over the whole work area 10 ms after showing.
-    void Timer1Timer();
+    void fillWorkArea();
 
     static QString HelpText();
     static QString LicenceText();
@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BitBtn1Click();
+    void saveTextAs();
 
     QTextEdit* m_richEdit1 = nullptr;
     QTimer* m_timer1 = nullptr;

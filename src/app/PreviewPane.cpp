@@ -1,5 +1,6 @@
 #include "app/PreviewPane.h"
 
+#include "app/ControlNames.h"
 #include "app/ImageView.h"
 
 #include <QEvent>
@@ -14,7 +15,7 @@ namespace qzs {
 PreviewPane::PreviewPane(QScrollArea* box, QWidget* panel, ImageView* image, QObject* parent)
     : QObject(parent), m_box(box), m_panel(panel), m_image(image)
 {
-    setObjectName("PreviewPane");
+    setObjectName(Control::PreviewPane);
     m_box->viewport()->installEventFilter(this);
 }
 

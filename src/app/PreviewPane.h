@@ -25,6 +25,8 @@ public:
     void setPanelSize(QSize size);
     void showSeal(const QImage& seal, bool centred);
 
+    // The scroll box the seal shows in.
+    QScrollArea* box() const { return m_box; }
     double zoom() const { return m_zoom; }
     bool fitsWindow() const { return m_fit; }
     // A chosen factor, brought into 10 % .. 1600 %; leaves fit-to-window.

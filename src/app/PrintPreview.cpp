@@ -1,6 +1,7 @@
 #include "app/PrintPreview.h"
 #include "app/Choosers.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
 #include "elements/QzTypes.h"
@@ -119,18 +120,17 @@ void WritePrintConfig(const QString& fileName, const PrintConfig& c)
 
 TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("pnl_print");
+    setObjectName(Control::Print::Panel);
     setMaximumWidth(240);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
 
     auto* marginBox = new QGroupBox("页边距(毫米)", this);
     auto* marginForm = new QFormLayout(marginBox);
-    const char* names[4] = {"se_margin_left", "se_margin_top", "se_margin_right", "se_margin_bottom"};
     const char* captions[4] = {"左", "上", "右", "下"};
     for (int i = 0; i < 4; ++i) {
         auto* spin = new QDoubleSpinBox(marginBox);
-        spin->setObjectName(names[i]);
+        spin->setObjectName(Control::Print::Margins[i]);
         spin->setRange(0, PrintSettings::MaxMargin);
         spin->setDecimals(1);
         spin->setSingleStep(1);
@@ -142,11 +142,11 @@ TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
     auto* placeBox = new QGroupBox("位置和尺寸", this);
     auto* placeForm = new QFormLayout(placeBox);
     m_position = new QComboBox(placeBox);
-    m_position->setObjectName("cbb_position");
+    m_position->setObjectName(Control::Print::Position);
     m_position->addItems(PrintPositionNames());
     placeForm->addRow("位置", m_position);
     m_sizeMode = new QComboBox(placeBox);
-    m_sizeMode->setObjectName("cbb_size_mode");
+    m_sizeMode->setObjectName(Control::Print::SizeMode);
     m_sizeMode->addItems(PrintSizeModeNames());
     placeForm->addRow("尺寸", m_sizeMode);
     auto sizeSpin = [&](const char* name) {
@@ -156,12 +156,12 @@ TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
         spin->setDecimals(1);
         return spin;
     };
-    m_width = sizeSpin("se_print_width");
-    m_height = sizeSpin("se_print_height");
+    m_width = sizeSpin(Control::Print::Width);
+    m_height = sizeSpin(Control::Print::Height);
     placeForm->addRow("宽(毫米)", m_width);
     placeForm->addRow("高(毫米)", m_height);
     m_gamma = new QDoubleSpinBox(placeBox);
-    m_gamma->setObjectName("se_gamma");
+    m_gamma->setObjectName(Control::Print::Gamma);
     m_gamma->setRange(PrintSettings::MinGamma, PrintSettings::MaxGamma);
     m_gamma->setDecimals(2);
     m_gamma->setSingleStep(0.1);
@@ -169,7 +169,7 @@ TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
     root->addWidget(placeBox);
 
     auto* pdf = new QPushButton("输出PDF文件...", this);
-    pdf->setObjectName("btn_pdf");
+    pdf->setObjectName(Control::Print::PdfButton);
     root->addWidget(pdf);
     root->addStretch(1);
 
@@ -245,7 +245,7 @@ TPrintPreview::TPrintPreview(const QImage& previewImage, int dpi, const PrintCon
         m_printer->setOutputFormat(QPrinter::PdfFormat);
 
     m_dialog = new QPrintPreviewDialog(m_printer.get(), parent);
-    m_dialog->setObjectName("Tf_print");
+    m_dialog->setObjectName(Control::Print::Window);
     m_dialog->setWindowTitle(QString::fromUtf8(PrintTaskName));
     m_panel = new TPrintPanel;
     m_panel->setFont(Tf_main::WindowFont());

@@ -7,7 +7,8 @@ namespace qzs {
 namespace {
 int resolutionOf(const SealDesign& d)
 {
-    return d.isIncomplete("se_qxd") ? 0 : d.value("se_qxd");
+    const QString& dpi = OutputControls().resolution;
+    return d.isIncomplete(dpi) ? 0 : d.value(dpi);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/SampleGallery.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
 #include "formats/FormatSlots.h"
@@ -73,7 +74,7 @@ static QPixmap tile(const QImage& seal)
 Tf_samples::Tf_samples(const QString& storeFile, std::function<void(int, const QString&)> use, QWidget* parent)
     : QDialog(parent), m_use(std::move(use))
 {
-    setObjectName("Tf_samples");
+    setObjectName(Control::Samples::Window);
     setWindowTitle("图章示例");
     setFont(Tf_main::WindowFont());
     auto* root = new QVBoxLayout(this);
@@ -81,7 +82,7 @@ Tf_samples::Tf_samples(const QString& storeFile, std::function<void(int, const Q
     root->addWidget(hint);
 
     m_list = new QListWidget(this);
-    m_list->setObjectName("lst_samples");
+    m_list->setObjectName(Control::Samples::List);
     m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(QSize(IconSide, IconSide));
     m_list->setGridSize(QSize(IconSide + 24, IconSide + 40));
@@ -99,9 +100,9 @@ Tf_samples::Tf_samples(const QString& storeFile, std::function<void(int, const Q
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_useButton = new QPushButton("使用此样式", this);
-    m_useButton->setObjectName("btn_use");
+    m_useButton->setObjectName(Control::Samples::UseButton);
     auto* close = new QPushButton("关闭", this);
-    close->setObjectName("btn_close");
+    close->setObjectName(Control::Samples::CloseButton);
     buttons->addWidget(m_useButton);
     buttons->addWidget(close);
     root->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "app/SealController.h"
 
 #include "app/Choosers.h"
+#include "app/ControlNames.h"
 #include "app/DesignUndo.h"
 #include "app/ErrorReport.h"
 #include "app/FormatCommands.h"
@@ -29,6 +30,8 @@
 
 namespace qzs {
 
+namespace Command = Control::Command;
+
 static QString settingsFile() { return FormatFileFor("0"); }
 static QString storeFile() { return FormatFileFor("1"); }
 
@@ -42,7 +45,7 @@ SealController::SealController()
         loadDesign("0");
     };
     hooks.applyParameter = [this](const QString& control) {
-        if (control == "se_qxd" && m_follower.resolutionEdited(followsResolution())) {
+        if (control == OutputControls().resolution && m_follower.resolutionEdited(followsResolution())) {
             // the lengths changed with it: the controls show them (the resolution's own
             // field keeps what is being typed)
             m_window->loadControlsFromDesign();
@@ -50,7 +53,7 @@ SealController::SealController()
         }
         m_comp.ApplyControl(control);
     };
-    hooks.lst1Click = [this](int entry) {
+    hooks.showFreeText = [this](int entry) {
         m_comp.busy = true;
         m_comp.ShowFreeTextInEditor(entry);
         m_window->loadControlsFromDesign();
@@ -60,9 +63,9 @@ SealController::SealController()
     hooks.generate = [this] { guarded([this] { generate(); }); };
     hooks.storeSettings = [this] {
         AppSettings s;
-        s.noSkin = m_window->action("N26")->isChecked();
-        s.desktop = m_window->action("N30")->isChecked();
-        s.cut = m_comp.design().isChecked("chk_cut");
+        s.noSkin = m_window->action(Command::NoSkin)->isChecked();
+        s.desktop = m_window->action(Command::DesktopShortcut)->isChecked();
+        s.cut = m_comp.design().isChecked(OutputControls().cut);
         s.followResolution = followsResolution();
         m_comp.skipSettings = m_window->skipSettings;
         StoreSettingsAtClose(m_comp, settingsFile(), s);
@@ -78,7 +81,7 @@ SealController::SealController()
     m_comp.onGenerated = [this] { showResult(); };
     readSettings();
     connectMenus();
-    m_history = InstallDesignUndo(*this);
+    m_history = InstallDesignUndo(m_comp, *m_window, this);
 }
 
 SealController::~SealController() = default;
@@ -87,17 +90,17 @@ void SealController::readSettings()
 {
     guarded([this] {
         const AppSettings s = ReadAppSettings(settingsFile());
-        m_window->action("N26")->setChecked(s.noSkin);
-        m_comp.design().setChecked("chk_cut", s.cut);
-        m_window->action("N30")->setChecked(s.desktop);
-        if (auto* follow = m_window->control<QCheckBox>("chk_qxd_scale"))
+        m_window->action(Command::NoSkin)->setChecked(s.noSkin);
+        m_comp.design().setChecked(OutputControls().cut, s.cut);
+        m_window->action(Command::DesktopShortcut)->setChecked(s.desktop);
+        if (auto* follow = m_window->control<QCheckBox>(Control::FollowResolution))
             follow->setChecked(s.followResolution);
     });
 }
 
 bool SealController::followsResolution() const
 {
-    const auto* follow = m_window->control<QCheckBox>("chk_qxd_scale");
+    const auto* follow = m_window->control<QCheckBox>(Control::FollowResolution);
     return follow && follow->isChecked();
 }
 
@@ -143,24 +146,24 @@ void SealController::connectMenus()
     auto on = [this](const char* name, void (SealController::*handler)()) {
         connect(m_window->action(name), &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
     };
-    on("N2", &SealController::N2Click);
-    on("N40", &SealController::N40Click);
-    on("N17", &SealController::N17Click);
-    on("N16", &SealController::N16Click);
-    on("N38", &SealController::N38Click);
-    on("N33", &SealController::N33Click);
-    on("N13", &SealController::N13Click);
-    on("N42", &SealController::N42Click);
-    on("N_scale_qxd", &SealController::scaleToResolutionClick);
-    if (auto* b = m_window->control<QPushButton>("btn_bmp"))
-        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_bmpClick(); }); });
+    on(Command::SaveSeal, &SealController::saveSeal);
+    on(Command::SaveSealBinarized, &SealController::saveSealBinarized);
+    on(Command::ChooseFormat, &SealController::chooseFormat);
+    on(Command::SaveAsFormat, &SealController::saveAsFormat);
+    on(Command::ExportFormats, &SealController::exportFormatStore);
+    on(Command::ImportFormats, &SealController::importFormatStore);
+    on(Command::RestoreDefaults, &SealController::restoreDefaultSettings);
+    on(Command::PrintSeal, &SealController::printSeal);
+    on(Command::ScaleToResolution, &SealController::askResolutionAndScale);
+    if (auto* b = m_window->control<QPushButton>(PictureControls().file))
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { chooseExternalPicture(); }); });
     // The tools on the effects page.
-    if (auto* b = m_window->control<QPushButton>("btn_mosaic"))
+    if (auto* b = m_window->control<QPushButton>(Control::MosaicToolButton))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenMosaicTool(m_comp, m_window.get()); }); });
-    if (auto* b = m_window->control<QPushButton>("btn_transparency"))
+    if (auto* b = m_window->control<QPushButton>(Control::TransparencyToolButton))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { OpenTransparencyTool(m_comp, *m_window); }); });
-    if (auto* b = m_window->control<QPushButton>("btn_sample"))
-        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { btn_sampleClick(); }); });
+    if (auto* b = m_window->control<QPushButton>(Control::SamplesButton))
+        connect(b, &QPushButton::clicked, this, [this] { guarded([this] { showSamples(); }); });
 }
 
 bool SealController::SaveSealTo(const QString& fileName)
@@ -176,7 +179,7 @@ bool SealController::SaveSealTo(const QString& fileName)
     return saved;
 }
 
-void SealController::N2Click()
+void SealController::saveSeal()
 {
     m_window->pgc1()->setCurrentIndex(0);
     // Not through the generate hook, which reports and swallows: a failed generation
@@ -190,18 +193,18 @@ void SealController::N2Click()
     SaveSealTo(file);
 }
 
-void SealController::N40Click()
+void SealController::saveSealBinarized()
 {
     m_comp.binarizedSave = true;
     const auto lower = qScopeGuard([this] { m_comp.binarizedSave = false; });
-    N2Click();
+    saveSeal();
 }
 
 void SealController::LoadSlot(int slot, const QString& entry)
 {
     // The label changes within the step, so that undoing the load names the design before.
     LoadDesignAsStep([this, slot, entry](SealComposition& c) {
-        if (auto* l = m_window->control<QLabel>("Label75"))
+        if (auto* l = m_window->control<QLabel>(Control::FormatLabel))
             l->setText(ChosenFormatLabel(entry));
         LoadFormat(c, QString::number(slot));
     });
@@ -218,7 +221,7 @@ void SealController::LoadDesignAsStep(const std::function<void(SealComposition&)
             throw;
         }
         showLoadedDesign();
-        m_window->btn_InputClick();
+        m_window->generateSeal();
     });
 }
 
@@ -227,7 +230,7 @@ void SealController::SaveSlot(int slot, const QString& name)
     m_history->flush(); // an edit still going on is a step under the old name
     // The design keeps its steps; from now on it goes by the name it was saved under.
     const auto renamed = qScopeGuard([this] { m_history->takeAsCurrent(); });
-    if (auto* l = m_window->control<QLabel>("Label75"))
+    if (auto* l = m_window->control<QLabel>(Control::FormatLabel))
         l->setText(SavedFormatLabel(slot, name));
     SaveFormat(m_comp, QString::number(slot), name);
 }
@@ -235,13 +238,13 @@ void SealController::SaveSlot(int slot, const QString& name)
 void SealController::LoadDesign(const QString& storeFile, int slot, const QString& name)
 {
     LoadDesignAsStep([&](SealComposition& c) {
-        if (auto* l = m_window->control<QLabel>("Label75"))
+        if (auto* l = m_window->control<QLabel>(Control::FormatLabel))
             l->setText(ChosenFormatLabel(name));
         LoadFormat(c, TFastIniFile(storeFile), QString::number(slot));
     });
 }
 
-void SealController::N17Click()
+void SealController::chooseFormat()
 {
     Tf_gsxz dlg(storeFile(), m_window.get());
     dlg.exec();
@@ -249,7 +252,7 @@ void SealController::N17Click()
         LoadSlot(dlg.result(), dlg.chosenEntry());
 }
 
-void SealController::N16Click()
+void SealController::saveAsFormat()
 {
     Tf_gs_save dlg(storeFile(), m_window.get());
     dlg.exec();
@@ -257,14 +260,14 @@ void SealController::N16Click()
         SaveSlot(dlg.result(), dlg.name());
 }
 
-void SealController::N38Click()
+void SealController::exportFormatStore()
 {
     const QString file = ActiveChooser().saveFile(m_window.get(), "*.ini|*.ini", "ini");
     if (!file.isEmpty())
         notice(ExportFormatStore(storeFile(), file));
 }
 
-void SealController::N33Click()
+void SealController::importFormatStore()
 {
     // The second filter finds the backup an import leaves, to bring it back.
     const QString file = ActiveChooser().openFile(m_window.get(), "*.ini|*.ini|*.ini.bak|*.ini.bak", "ini");
@@ -272,7 +275,7 @@ void SealController::N33Click()
         notice(ImportFormatStore(storeFile(), file));
 }
 
-void SealController::N13Click()
+void SealController::restoreDefaultSettings()
 {
     DeleteSettingsFile(settingsFile());
     notice("设置成功,退出程序!");
@@ -281,14 +284,15 @@ void SealController::N13Click()
     m_window->close();
 }
 
-void SealController::N42Click()
+void SealController::printSeal()
 {
     if (m_comp.preview().isNull())
         return;
     // The outlines print sharp at the printer's resolution; they come from a generation,
     // after which the preview shows the same seal.
     std::optional<PlacedVectorSeal> outlines = RecordPrintSeal(m_comp);
-    ShowPrintPreview(m_comp.preview(), m_comp.design().value("se_qxd"), m_window.get(), {}, std::move(outlines));
+    const int dpi = m_comp.design().value(OutputControls().resolution);
+    ShowPrintPreview(m_comp.preview(), dpi, m_window.get(), {}, std::move(outlines));
 }
 
 void SealController::ScaleToResolution(int dpi)
@@ -296,17 +300,17 @@ void SealController::ScaleToResolution(int dpi)
     LoadDesignAsStep([dpi](SealComposition& c) { ScaleDesignResolution(c, dpi); });
 }
 
-void SealController::scaleToResolutionClick()
+void SealController::askResolutionAndScale()
 {
     bool ok = false;
-    const ParamDef& qxd = ParamTable::instance().at("se_qxd");
+    const ParamDef& qxd = ParamTable::instance().at(OutputControls().resolution);
     const int dpi = QInputDialog::getInt(m_window.get(), "按清晰度缩放图章", "图章的全部尺寸按新的图像dpi缩放:",
-                                         m_comp.design().value("se_qxd"), qxd.minimum, qxd.maximum, 1, &ok);
+                                         m_comp.design().value(qxd.control), qxd.minimum, qxd.maximum, 1, &ok);
     if (ok)
         ScaleToResolution(dpi);
 }
 
-void SealController::btn_sampleClick()
+void SealController::showSamples()
 {
     const QString store = SamplesFile();
     if (store.isEmpty())
@@ -316,13 +320,13 @@ void SealController::btn_sampleClick()
     gallery.exec();
 }
 
-void SealController::btn_bmpClick()
+void SealController::chooseExternalPicture()
 {
     const TDialogFilter filter = SetPictureDialogFilter("*.bmp,*.jpg,*.png,*.gif,*.ico");
     const QString file = ActiveChooser().openFile(m_window.get(), filter.filter, filter.defaultExt);
     if (file.isEmpty())
         return;
-    m_comp.design().setText("btn_bmp", file);
+    m_comp.design().setText(PictureControls().file, file);
     m_window->loadControlsFromDesign();
     m_window->RefreshSeal();
 }

@@ -1,7 +1,7 @@
 #include "app/SmallScreens.h"
 
+#include "app/ControlNames.h"
 #include "app/TabRows.h"
-#include "app/Tf_main.h"
 
 #include <QLabel>
 #include <QBoxLayout>
@@ -25,7 +25,7 @@ void scrollPages(QTabWidget* pages)
         const bool blocked = pages->blockSignals(true);
         pages->removeTab(i);
         auto* box = new QScrollArea;
-        box->setObjectName(pages->objectName() + "_page" + QString::number(i));
+        box->setObjectName(Control::ScrolledPage(pages->objectName(), i));
         box->setFrameShape(QFrame::NoFrame);
         box->setWidgetResizable(true);
         box->setWidget(page);
@@ -38,20 +38,21 @@ void scrollPages(QTabWidget* pages)
 
 } // namespace
 
-void FitSmallScreens(Tf_main& w)
+void FitSmallScreens(QWidget& w)
 {
-    for (const char* name : {"PageControl2", "PageControl4", "PageControl5", "PageControl6", "pgc2"})
-        if (auto* pages = w.control<QTabWidget>(name)) {
+    for (const char* name : {Control::ParameterPages, Control::FramePages, Control::ArcPages, Control::SubTextPages,
+                             Control::LowerPages})
+        if (auto* pages = w.findChild<QTabWidget*>(name)) {
             scrollPages(pages);
             ShowTabsInRows(pages);
         }
     // The preview and the pages under it share their height as the user drags it.
-    QWidget* lower = w.findChild<QWidget*>("pgc2_box");
-    QWidget* area = w.pnl2();
+    QWidget* lower = w.findChild<QWidget*>(Control::TabRowsBox(Control::LowerPages));
+    QWidget* area = w.findChild<QWidget*>(Control::PreviewArea);
     auto* column = area ? qobject_cast<QBoxLayout*>(area->parentWidget()->layout()) : nullptr;
     if (lower && column && column->indexOf(lower) >= 0) {
         auto* split = new QSplitter(Qt::Vertical);
-        split->setObjectName("Splitter2");
+        split->setObjectName(Control::LowerSplitter);
         split->setChildrenCollapsible(false);
         delete column->replaceWidget(area, split);
         column->removeWidget(lower);
@@ -61,11 +62,11 @@ void FitSmallScreens(Tf_main& w)
         split->setStretchFactor(1, 0);
     }
     // The right panel gives way to the splitter; its pages scroll instead.
-    if (QWidget* panel3 = w.control("Panel3"))
+    if (auto* panel3 = w.findChild<QWidget*>(Control::RightPanel))
         panel3->setMinimumWidth(280);
     // The unit lines wrap rather than widen the panel.
-    for (const char* name : {"Label279", "Label280"})
-        if (auto* l = w.control<QLabel>(name))
+    for (const char* name : {Control::MillimetreLine, Control::PointLine})
+        if (auto* l = w.findChild<QLabel*>(name))
             l->setWordWrap(true);
 }
 

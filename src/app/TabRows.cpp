@@ -1,5 +1,7 @@
 #include "app/TabRows.h"
 
+#include "app/ControlNames.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLayout>
@@ -133,13 +135,13 @@ QWidget* ShowTabsInRows(QTabWidget* pages)
 {
     QWidget* parent = pages->parentWidget();
     auto* box = new QWidget;
-    box->setObjectName(pages->objectName() + "_box");
+    box->setObjectName(Control::TabRowsBox(pages->objectName()));
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
     auto* rows = new QWidget(box);
-    rows->setObjectName(pages->objectName() + "_tabs");
+    rows->setObjectName(Control::TabRows(pages->objectName()));
     // Not Fixed: that would cap the rows at the height of one.
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
@@ -149,7 +151,7 @@ QWidget* ShowTabsInRows(QTabWidget* pages)
     group->setExclusive(true);
     for (int i = 0; i < pages->count(); ++i) {
         auto* tab = new TabButton(pages->tabText(i), rows);
-        tab->setObjectName(pages->objectName() + "_tab" + QString::number(i));
+        tab->setObjectName(Control::TabRowButton(pages->objectName(), i));
         tab->setVisible(pages->isTabVisible(i));
         tab->setChecked(i == pages->currentIndex());
         flow->addWidget(tab);

@@ -2,6 +2,7 @@
 #include "app/Tf_main.h"
 
 #include "app/AltKeys.h"
+#include "app/ControlNames.h"
 #include "app/DesktopShortcut.h"
 #include "app/ErrorReport.h"
 #include "app/ImageView.h"
@@ -29,26 +30,61 @@
 
 namespace qzs {
 
+namespace {
+
+// The main window keeps its place, size, pages and splitter; its design controls are
+// stored with the design itself (the settings file), so they carry the skip tag here.
+// The place and size are restored before the window first shows, the pages and the
+// splitters once it is laid out.
+void tagDesignControls(Tf_main& w)
+{
+    for (const ParamDef& def : ParamTable::instance().all())
+        if (QWidget* c = w.control(def.control))
+            SetTag(c, 1);
+    if (QWidget* path = w.control(Control::ProgramFolder))
+        SetTag(path, 1); // shows where the program runs from now
+}
+
+void RestoreMainWindowBounds(Tf_main& window)
+{
+    tagDesignControls(window);
+    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Bounds);
+}
+
+void RestoreMainWindowLayout(Tf_main& window)
+{
+    tagDesignControls(window);
+    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Layout);
+}
+
+void StoreMainWindowState(Tf_main& window)
+{
+    tagDesignControls(window);
+    SaveFormState(&window, WindowStateFile(), 1);
+}
+
+} // namespace
+
 Tf_main::Tf_main(Tf_mainHooks hooks, QWidget* parent, SealDesign* design)
     : QMainWindow(parent),
       m_ownDesign(design ? nullptr : std::make_unique<SealDesign>()),
       m_design(design ? *design : *m_ownDesign),
       m_hooks(std::move(hooks))
 {
-    setObjectName("f_main");
+    setObjectName(Control::MainWindow);
     resize(1066, 630);
     setFont(WindowFont());
 
     m_timer1 = new QTimer(this);
-    m_timer1->setObjectName("Timer1");
+    m_timer1->setObjectName(Control::StartupTimer);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(1);
-    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { guarded([this] { finishStartup(); }); });
 
     buildMenus();
     buildLayout();
     FitSmallScreens(*this);
-    InstallEditMenu(*this);
+    InstallEditMenu(*this, *m_previewPane);
     loadControlsFromDesign();
     UpdateUnitLabels();
     SizePanel();
@@ -109,7 +145,7 @@ void Tf_main::FormShow()
     m_timer1->start();
 }
 
-void Tf_main::Timer1Timer()
+void Tf_main::finishStartup()
 {
     m_timer1->stop();
     m_pgc1->setTabVisible(m_pgc1->indexOf(m_sampleTab), false);
@@ -132,7 +168,7 @@ void Tf_main::Timer1Timer()
     }
 
     m_pnl1->setText(statusIdleText());
-    if (action("N30")->isChecked())
+    if (action(Control::Command::DesktopShortcut)->isChecked())
         CreateDesktopShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("栩岚印坊"));
 
     startupComplete = true;
@@ -152,7 +188,7 @@ void Tf_main::Timer1Timer()
     // The first generation, through the generate button; a load that stopped on an error
     // ends the start-up sequence there, as any command that loads.
     if (loaded)
-        btn_InputClick();
+        generateSeal();
 }
 
 void Tf_main::closeEvent(QCloseEvent* event)
@@ -177,11 +213,12 @@ void Tf_main::resizeEvent(QResizeEvent* event)
 bool Tf_main::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ePath && event->type() == QEvent::MouseButtonDblClick) {
-        guarded([this] { E_pathDblClick(); });
+        guarded([this] { copyAndOpenProgramFolder(); });
         return true;
     }
-    if (watched->objectName() == QLatin1String("lbl6") && event->type() == QEvent::MouseButtonRelease) {
-        guarded([this] { lbl6Click(); });
+    if (watched->objectName() == QLatin1String(Control::MainArcTextHint)
+        && event->type() == QEvent::MouseButtonRelease) {
+        guarded([this] { focusMainArcText(); });
         return true;
     }
     if (watched == m_pnl2 && event->type() == QEvent::Resize)
@@ -189,7 +226,7 @@ bool Tf_main::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Tf_main::E_pathDblClick()
+void Tf_main::copyAndOpenProgramFolder()
 {
     m_ePath->selectAll();
     const QString folder = m_ePath->text();
@@ -198,18 +235,18 @@ void Tf_main::E_pathDblClick()
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void Tf_main::lbl6Click()
+void Tf_main::focusMainArcText()
 {
-    if (auto* e = control<QLineEdit>("e_hxwz1")) {
+    if (auto* e = control<QLineEdit>(ArcControls(1).text)) {
         e->setFocus();
         e->selectAll();
     }
 }
 
-void Tf_main::N30Click()
+void Tf_main::createDesktopShortcutIfChosen()
 {
     // The action toggles its own check mark; unticking deletes nothing.
-    if (action("N30")->isChecked())
+    if (action(Control::Command::DesktopShortcut)->isChecked())
         CreateDesktopShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("栩岚印坊"));
 }
 
@@ -217,10 +254,10 @@ void Tf_main::RefreshSeal()
 {
     if (busy || !startupComplete)
         return;
-    btn_InputClick();
+    generateSeal();
 }
 
-void Tf_main::btn_InputClick()
+void Tf_main::generateSeal()
 {
     if (m_hooks.generate)
         m_hooks.generate();
@@ -228,23 +265,25 @@ void Tf_main::btn_InputClick()
 
 void Tf_main::UpdateUnitLabels()
 {
-    const int dpi = m_design.value("se_qxd");
+    const int dpi = m_design.value(OutputControls().resolution);
     m_label279->setText(Label279Text(dpi));
     m_label280->setText(Label280Text(dpi, logicalDpiY()));
 }
 
 void Tf_main::SizePanel()
 {
-    if (m_design.isIncomplete("e_width") || m_design.isIncomplete("e_height") || m_design.isIncomplete("se_qxd"))
+    const FrameControlNames& frame = FrameControls(1);
+    const QString& dpi = OutputControls().resolution;
+    if (m_design.isIncomplete(frame.width) || m_design.isIncomplete(frame.height) || m_design.isIncomplete(dpi))
         return;
-    const QSize s = PanelSize(m_design.value("e_width"), m_design.value("e_height"), m_design.value("se_qxd"));
+    const QSize s = PanelSize(m_design.value(frame.width), m_design.value(frame.height), m_design.value(dpi));
     m_previewPane->setPanelSize(s);
 }
 
 void Tf_main::ShowSeal(const QImage& preview, QSize panel, QPoint pos)
 {
     // The seal at its own aspect: a turned seal in the middle of the visible area.
-    m_previewPane->showSeal(preview, m_design.value("se_xzjd") != 0);
+    m_previewPane->showSeal(preview, m_design.value(OutputControls().rotation) != 0);
 }
 
 void Tf_main::setStatus(const QString& text)

@@ -40,7 +40,7 @@ struct Tf_mainHooks {
     // A parameter control changed (after the number-field guard): apply it to its element.
     std::function<void(const QString& control)> applyParameter;
     // Another entry chosen in lst1 (1..99): show it in the free-text editor.
-    std::function<void(int entry)> lst1Click;
+    std::function<void(int entry)> showFreeText;
     // The generation behind "生成图章".
     std::function<void()> generate;
     // Window closing, unless the skip-settings flag is set: store the design and the keys.
@@ -66,7 +66,7 @@ public:
 
     // Regenerates unless busy or start-up has not completed.
     void RefreshSeal();
-    void btn_InputClick();
+    void generateSeal();
     // Sizes the composition panel from e_width, e_height and se_qxd.
     void SizePanel();
     void UpdateUnitLabels();
@@ -79,7 +79,7 @@ public:
 
     // Startup steps; public so that tests can drive them.
     void FormShow();
-    void Timer1Timer();
+    void finishStartup();
 
     // Named parts of the window.
     QAction* action(const QString& name) const;
@@ -115,9 +115,9 @@ protected:
 private:
     // Tf_main.cpp
     void FormCreate();
-    void E_pathDblClick();
-    void lbl6Click();
-    void N30Click();
+    void copyAndOpenProgramFolder();
+    void focusMainArcText();
+    void createDesktopShortcutIfChosen();
     // Tf_main_menus.cpp
     void buildMenus();
     // Tf_main_layout.cpp
@@ -139,7 +139,7 @@ private:
     void parameterEdited(const QString& control);
     void syncControl(const ParamDef& def);
     void applyBoxFonts();
-    void SpeedButton3Click();
+    void resetEffects();
 
     std::unique_ptr<SealDesign> m_ownDesign;
     SealDesign& m_design;

@@ -1,6 +1,7 @@
 // The areas of the main window: top bar, preview and information pages on the left,
 // parameter pages on the right, the main arc text box and the status line at the bottom.
 #include "app/ErrorReport.h"
+#include "app/ControlNames.h"
 #include "app/ImageView.h"
 #include "app/PreviewPane.h"
 #include "app/Tf_main.h"
@@ -55,26 +56,26 @@ QString fullWidthDigits()
 void Tf_main::buildLayout()
 {
     auto* central = new QWidget(this);
-    central->setObjectName("f_main_client");
+    central->setObjectName(Control::MainWindowClient);
     auto* root = new QVBoxLayout(central);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(2);
 
     // Top bar.
     auto* panel2 = new QFrame(central);
-    panel2->setObjectName("Panel2");
+    panel2->setObjectName(Control::TopBar);
     panel2->setFrameShape(QFrame::StyledPanel);
     panel2->setFixedHeight(41);
     auto* top = new QHBoxLayout(panel2);
     top->setContentsMargins(8, 4, 8, 4);
     auto* label75 = new QLabel("默认,没使用图章格式", panel2);
-    label75->setObjectName("Label75");
+    label75->setObjectName(Control::FormatLabel);
     top->addWidget(label75);
     top->addStretch(1);
     auto* sample = new QPushButton("查看图章示例", panel2);
-    sample->setObjectName("btn_sample");
+    sample->setObjectName(Control::SamplesButton);
     auto* exit = new QPushButton("退出", panel2);
-    exit->setObjectName("BitBtn1");
+    exit->setObjectName(Control::ExitButton);
     connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { close(); }); });
     top->addWidget(sample);
     top->addWidget(exit);
@@ -82,18 +83,18 @@ void Tf_main::buildLayout()
 
     // Left page control and right panel, with a splitter between them.
     auto* splitter = new QSplitter(Qt::Horizontal, central);
-    splitter->setObjectName("Splitter1");
+    splitter->setObjectName(Control::MainSplitter);
     splitter->setChildrenCollapsible(false);
 
     m_pgc1 = new QTabWidget(splitter);
-    m_pgc1->setObjectName("pgc1");
+    m_pgc1->setObjectName(Control::LeftPages);
     m_pgc1->addTab(buildPreviewPage(), "图章预览");
     m_sampleTab = new QWidget;
-    m_sampleTab->setObjectName("TabSheet_sample");
+    m_sampleTab->setObjectName(Control::SampleTab);
     m_pgc1->addTab(m_sampleTab, "图章示例");
-    m_pgc1->addTab(buildInfoPage("mmo1", QString::fromUtf8(UsageNotes)), "使用说明");
-    m_pgc1->addTab(buildInfoPage("Memo1", fullWidthDigits()), "全角数字");
-    m_pgc1->addTab(buildInfoPage("mmo2", QString::fromUtf8(VersionHistory)), "更新列表");
+    m_pgc1->addTab(buildInfoPage(Control::UsageNotes, QString::fromUtf8(UsageNotes)), "使用说明");
+    m_pgc1->addTab(buildInfoPage(Control::FullWidthDigits, fullWidthDigits()), "全角数字");
+    m_pgc1->addTab(buildInfoPage(Control::VersionHistory, QString::fromUtf8(VersionHistory)), "更新列表");
     m_pgc1->setTabVisible(1, false);
 
     QWidget* panel3 = buildRightPanel();
@@ -105,13 +106,13 @@ void Tf_main::buildLayout()
     root->addWidget(splitter, 1);
 
     // The main arc text box along the bottom, and the status line.
-    QWidget* arc = makeControl(ParamTable::instance().at("e_hxwz1"));
+    QWidget* arc = makeControl(ParamTable::instance().at(ArcControls(1).text));
     arc->setParent(central);
     arc->setFixedHeight(75);
     root->addWidget(arc);
 
     m_pnl1 = new QLabel(central);
-    m_pnl1->setObjectName("pnl1");
+    m_pnl1->setObjectName(Control::StatusLine);
     m_pnl1->setFixedHeight(28);
     m_pnl1->setFrameShape(QFrame::StyledPanel);
     m_pnl1->setFrameShadow(QFrame::Sunken);
@@ -122,7 +123,7 @@ void Tf_main::buildLayout()
     status->addWidget(m_pnl1, 1);
     // The preview's zoom factor.
     auto* zoom = new QLabel(central);
-    zoom->setObjectName("lbl_zoom");
+    zoom->setObjectName(Control::ZoomLabel);
     zoom->setFixedHeight(28);
     zoom->setFrameShape(QFrame::StyledPanel);
     zoom->setFrameShadow(QFrame::Sunken);
@@ -139,11 +140,11 @@ void Tf_main::buildLayout()
 QWidget* Tf_main::buildPreviewPage()
 {
     auto* page = new QWidget;
-    page->setObjectName("TabSheet_preview");
+    page->setObjectName(Control::PreviewTab);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 4, 4, 4);
     auto* hint = new QLabel("如果使用中有问题,请先看帮助", page);
-    hint->setObjectName("Label_hint");
+    hint->setObjectName(Control::HelpHint);
     {
         QPalette hp = hint->palette();
         hp.setColor(QPalette::WindowText, QColor(0, 0, 0xc0));
@@ -152,30 +153,30 @@ QWidget* Tf_main::buildPreviewPage()
     v->addWidget(hint);
 
     m_pnl2 = new QWidget(page);
-    m_pnl2->setObjectName("pnl2");
+    m_pnl2->setObjectName(Control::PreviewArea);
     m_pnl2->installEventFilter(this);
     auto* pv = new QVBoxLayout(m_pnl2);
     pv->setContentsMargins(0, 0, 0, 0);
     m_scrollBox = new QScrollArea(m_pnl2);
-    m_scrollBox->setObjectName("ScrollBox");
+    m_scrollBox->setObjectName(Control::PreviewScrollBox);
     m_scrollBox->setWidgetResizable(false);
     m_scrollContent = new QWidget;
-    m_scrollContent->setObjectName("ScrollBox_content");
+    m_scrollContent->setObjectName(Control::PreviewScrollContent);
     m_pnlMainPanel = new QWidget(m_scrollContent);
-    m_pnlMainPanel->setObjectName("pnlMainPanel");
+    m_pnlMainPanel->setObjectName(Control::SealPanel);
     m_pnlMainPanel->setAutoFillBackground(true);
     QPalette pal = m_pnlMainPanel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     m_pnlMainPanel->setPalette(pal);
     m_img1 = new ImageView(m_pnlMainPanel);
-    m_img1->setObjectName("img1");
+    m_img1->setObjectName(Control::SealImage);
     m_scrollBox->setWidget(m_scrollContent);
     m_previewPane = new PreviewPane(m_scrollBox, m_pnlMainPanel, m_img1, this);
     pv->addWidget(m_scrollBox);
     v->addWidget(m_pnl2, 1);
 
     m_pgc2 = new QTabWidget(page);
-    m_pgc2->setObjectName("pgc2");
+    m_pgc2->setObjectName(Control::LowerPages);
     buildLowerPages(m_pgc2);
     m_pgc2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     v->addWidget(m_pgc2);
@@ -199,13 +200,13 @@ QWidget* Tf_main::buildInfoPage(const QString& name, const QString& text)
 QWidget* Tf_main::buildRightPanel()
 {
     auto* panel3 = new QWidget;
-    panel3->setObjectName("Panel3");
+    panel3->setObjectName(Control::RightPanel);
     panel3->setMinimumWidth(398);
     auto* v = new QVBoxLayout(panel3);
     v->setContentsMargins(2, 0, 2, 2);
 
     m_pageControl2 = new QTabWidget(panel3);
-    m_pageControl2->setObjectName("PageControl2");
+    m_pageControl2->setObjectName(Control::ParameterPages);
     m_pageControl2->addTab(buildOutputPage(), "输出参数");
     m_pageControl2->addTab(buildFramePages(), "边框");
     m_pageControl2->addTab(buildArcPages(), "弧形文字");
@@ -215,25 +216,25 @@ QWidget* Tf_main::buildRightPanel()
     v->addWidget(m_pageControl2, 1);
 
     auto* gen = new QHBoxLayout;
-    QPushButton* input = makeButton("btn_Input", "生成图章");
+    QPushButton* input = makeButton(Control::GenerateButton, "生成图章");
     input->setMinimumHeight(30);
-    connect(input, &QPushButton::clicked, this, [this] { guarded([this] { btn_InputClick(); }); });
+    connect(input, &QPushButton::clicked, this, [this] { guarded([this] { generateSeal(); }); });
     gen->addWidget(input, 1);
-    gen->addWidget(makeControl(ParamTable::instance().at("ck_refresh")));
+    gen->addWidget(makeControl(ParamTable::instance().at(OutputControls().refresh)));
     v->addLayout(gen);
 
     m_label279 = new QLabel(panel3);
-    m_label279->setObjectName("Label279");
+    m_label279->setObjectName(Control::MillimetreLine);
     m_label280 = new QLabel(panel3);
-    m_label280->setObjectName("Label280");
+    m_label280->setObjectName(Control::PointLine);
     v->addWidget(m_label279);
     v->addWidget(m_label280);
 
     auto* pathRow = new QHBoxLayout;
     auto* pathCaption = new QLabel("软件路径", panel3);
-    pathCaption->setObjectName("Label_path");
+    pathCaption->setObjectName(Control::ProgramFolderCaption);
     m_ePath = new QLineEdit(panel3);
-    m_ePath->setObjectName("E_path");
+    m_ePath->setObjectName(Control::ProgramFolder);
     m_ePath->setReadOnly(true);
     m_ePath->setToolTip("双击打开路径所在目录");
     m_ePath->installEventFilter(this);

@@ -1,6 +1,7 @@
 // The parameter pages: every control is built from its row of the parameter table and
 // writes its value into the seal design.
 #include "app/ErrorReport.h"
+#include "app/ControlNames.h"
 #include "app/SpinField.h"
 #include "app/Tf_main.h"
 #include "app/WindowState.h"
@@ -43,30 +44,40 @@ private:
     QLineEdit* m_edit;
 };
 
+// True when `control` is one of the `count` names `nameOf` gives for 1..count.
+template <class NameOf>
+bool isAnyOf(const QString& control, int count, const NameOf& nameOf)
+{
+    for (int i = 1; i <= count; ++i)
+        if (control == nameOf(i))
+            return true;
+    return false;
+}
+
 const QStringList& listItems(const QString& control)
 {
     static const QStringList none;
-    if (control.startsWith("cb_frame"))
+    if (isAnyOf(control, 4, [](int f) { return FrameControls(f).kind; }))
         return FrameKindItems();
-    if (control.startsWith("cbb_line_type"))
+    if (isAnyOf(control, 8, [](int i) { return LineControls(i).kind; }))
         return LineKindItems();
-    if (control == "cb_bktc")
+    if (control == OutlineControls().pattern)
         return OutlinePatternItems();
     return none;
 }
 
 bool isTextBoxWithFont(const QString& control)
 {
-    return control.startsWith("e_hxwz") && control.size() == 7 ? true
-           : control.startsWith("e_fw") && control.size() == 5 ? true
-                                                                 : control == "e_zywz";
+    return isAnyOf(control, 4, [](int a) { return ArcControls(a).text; })
+           || isAnyOf(control, 7, [](int i) { return SubTextControls(i).text; }) || control == FreeTextEditor().text;
 }
 
 // Controls placed outside their page's grid.
 bool placedElsewhere(const QString& control)
 {
-    return control == "ck_refresh" || control == "e_hxwz1" || control == "chk_cut" || control == "chk_ezh"
-           || control == "cb_bktc.Hint";
+    const OutputControlNames& o = OutputControls();
+    return control == o.refresh || control == ArcControls(1).text || control == o.cut || control == o.binarize
+           || control == OutlineControls().picture;
 }
 
 } // namespace
@@ -174,7 +185,7 @@ void Tf_main::parameterEdited(const QString& name)
         // An empty number field applies nothing and generates nothing.
         if (m_design.isIncomplete(name))
             return;
-        if (name == "se_qxd" || name == "e_width" || name == "e_height") {
+        if (name == OutputControls().resolution || name == FrameControls(1).width || name == FrameControls(1).height) {
             UpdateUnitLabels();
             SizePanel();
         }
@@ -189,8 +200,8 @@ void Tf_main::syncControl(const ParamDef& def)
 {
     const QString name = def.control;
     const QString text = m_design.text(name);
-    if (name == "cb_bktc.Hint") {
-        if (auto* cb = control<QComboBox>("cb_bktc"))
+    if (name == OutlineControls().picture) {
+        if (auto* cb = control<QComboBox>(OutlineControls().pattern))
             cb->setToolTip(text);
         return;
     }
@@ -290,7 +301,7 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
     };
     auto captionFor = [&](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, group);
-        l->setObjectName("lbl_" + buddy->objectName());
+        l->setObjectName(Control::CaptionOf(buddy->objectName()));
         l->setBuddy(buddy);
         return l;
     };
@@ -301,7 +312,7 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
             continue;
         switch (def.kind) {
         case ParamKind::List:
-            if (def.control != "cb_bktc") {
+            if (def.control != OutlineControls().pattern) {
                 QWidget* f = makeControl(def);
                 place(captionFor(def.caption, f), f);
                 break;
@@ -321,7 +332,7 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
                 break;
             groupsDone.insert(def.group);
             auto* box = new QGroupBox("显示位置类型", group);
-            box->setObjectName("grp_" + def.group);
+            box->setObjectName(Control::RadioGroupBox(def.group));
             auto* h = new QHBoxLayout(box);
             h->setContentsMargins(6, 2, 6, 2);
             for (const ParamDef& r : ParamTable::instance().all())
@@ -365,16 +376,16 @@ QWidget* Tf_main::buildOutputPage()
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 6, 4, 4);
     auto* box = new QGroupBox("图章输出参数设置", page);
-    box->setObjectName("GroupBox_output");
+    box->setObjectName(Control::OutputGroup);
     auto* bv = new QVBoxLayout(box);
     bv->addWidget(buildParamPage("输出参数", 1, {}));
     v->addWidget(box);
     // Beside the resolution: whether the design's lengths follow it. A setting of the
     // program, not of the design, kept in the settings file and not in the window state.
-    if (auto* qxd = box->findChild<QWidget*>("se_qxd"))
+    if (auto* qxd = box->findChild<QWidget*>(OutputControls().resolution))
         if (auto* grid = qobject_cast<QGridLayout*>(qxd->parentWidget()->layout())) {
             auto* follow = new QCheckBox("随清晰度缩放");
-            follow->setObjectName("chk_qxd_scale");
+            follow->setObjectName(Control::FollowResolution);
             follow->setToolTip("改变图像dpi时,图章的全部尺寸(像素)随之缩放,图章样子不变");
             SetTag(follow, 1);
             int row = 0, column = 0, rows = 0, columns = 0;
@@ -383,7 +394,7 @@ QWidget* Tf_main::buildOutputPage()
         }
     v->addStretch(1);
     // Kept with the settings and formats, never shown.
-    for (const char* hidden : {"chk_cut", "chk_ezh"}) {
+    for (const QString& hidden : {OutputControls().cut, OutputControls().binarize}) {
         QWidget* w = makeControl(ParamTable::instance().at(hidden));
         w->setParent(box);
         w->hide();
@@ -394,11 +405,11 @@ QWidget* Tf_main::buildOutputPage()
 QWidget* Tf_main::buildFramePages()
 {
     m_pageControl4 = new QTabWidget;
-    m_pageControl4->setObjectName("PageControl4");
+    m_pageControl4->setObjectName(Control::FramePages);
 
     auto* image9Caption = new QLabel("自定义填充图案");
     auto* image9 = new QLabel;
-    image9->setObjectName("Image9");
+    image9->setObjectName(Control::OutlinePicture);
     image9->setToolTip("双击选择条纹图片");
     image9->setFixedSize(48, 48);
     image9->setFrameShape(QFrame::Box);
@@ -410,12 +421,12 @@ QWidget* Tf_main::buildFramePages()
     ih->addWidget(image9);
     ih->addStretch(1);
 
-    m_pageControl4->addTab(buildParamPage("主边框", 2, {image9Row, makeButton("btn_frame_color1", "边框颜色")}),
-                           "主边框");
+    m_pageControl4->addTab(
+        buildParamPage("主边框", 2, {image9Row, makeButton(Control::FrameColourButton(1), "边框颜色")}), "主边框");
     for (int i = 1; i <= 3; ++i) {
         const QString n = QString::number(i);
         m_pageControl4->addTab(
-            buildParamPage("副边框" + n, 2, {makeButton("btn_frame_color" + QString::number(i + 1), "边框颜色")}),
+            buildParamPage("副边框" + n, 2, {makeButton(Control::FrameColourButton(i + 1), "边框颜色")}),
             "副边框" + n);
     }
     return m_pageControl4;
@@ -424,13 +435,12 @@ QWidget* Tf_main::buildFramePages()
 QWidget* Tf_main::buildArcPages()
 {
     m_pageControl5 = new QTabWidget;
-    m_pageControl5->setObjectName("PageControl5");
-    const char* colourButtons[4] = {"BitBtn6", "BitBtn7", "BitBtn15", "BitBtn16"};
+    m_pageControl5->setObjectName(Control::ArcPages);
     for (int i = 0; i < 4; ++i) {
         QList<QWidget*> extras;
         if (i == 0) {
             auto* lbl6 = new QLabel("<u>文字见左下角的输入框</u>");
-            lbl6->setObjectName("lbl6");
+            lbl6->setObjectName(Control::MainArcTextHint);
             {
                 QPalette lp = lbl6->palette();
                 lp.setColor(QPalette::WindowText, QColor(0, 0, 0xc0));
@@ -440,8 +450,8 @@ QWidget* Tf_main::buildArcPages()
             lbl6->installEventFilter(this);
             extras << lbl6;
         }
-        extras << makeButton("b_hx" + QString::number(i + 1), "文字字体")
-               << makeButton(colourButtons[i], "文字颜色");
+        extras << makeButton(Control::ArcFontButton(i + 1), "文字字体")
+               << makeButton(Control::ArcColourButton(i + 1), "文字颜色");
         const QString page = i == 0 ? QString("主弧形") : "副弧形" + QString::number(i);
         m_pageControl5->addTab(buildParamPage(page, 2, extras), page);
     }
@@ -451,12 +461,12 @@ QWidget* Tf_main::buildArcPages()
 QWidget* Tf_main::buildSubTextPages()
 {
     m_pageControl6 = new QTabWidget;
-    m_pageControl6->setObjectName("PageControl6");
+    m_pageControl6->setObjectName(Control::SubTextPages);
     for (int i = 1; i <= 7; ++i) {
         const QString n = QString::number(i);
         m_pageControl6->addTab(buildParamPage("副文" + n, 2,
-                                              {makeButton("b_fw" + n, "文字字体"),
-                                               makeButton("BitBtn" + QString::number(i + 7), "文字颜色")}),
+                                              {makeButton(Control::SubTextFontButton(i), "文字字体"),
+                                               makeButton(Control::SubTextColourButton(i), "文字颜色")}),
                                "副文" + n);
     }
     return m_pageControl6;
@@ -478,24 +488,24 @@ QWidget* Tf_main::buildEffectsPage()
         grid->addWidget(label, row, 0);
         grid->addWidget(slider, row, 1);
         // Saturation keeps its caption on screen, its slider is never shown.
-        if (s.control == "TrackBar4")
+        if (s.control == EffectSliderOf(Effect::Saturation).control)
             slider->hide();
         ++row;
     }
     v->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    QPushButton* reset = makeButton("SpeedButton3", "恢复默认设置");
-    connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton3Click(); }); });
+    QPushButton* reset = makeButton(Control::ResetEffectsButton, "恢复默认设置");
+    connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { resetEffects(); }); });
     buttons->addWidget(reset);
-    buttons->addWidget(makeButton("btn_mosaic", "马赛克/柔化"));
-    buttons->addWidget(makeButton("btn_transparency", "图像透明度"));
+    buttons->addWidget(makeButton(Control::MosaicToolButton, "马赛克/柔化"));
+    buttons->addWidget(makeButton(Control::TransparencyToolButton, "图像透明度"));
     buttons->addStretch(1);
     v->addLayout(buttons);
     v->addStretch(1);
     return page;
 }
 
-void Tf_main::SpeedButton3Click()
+void Tf_main::resetEffects()
 {
     // Each slider that moves runs its own change handling.
     for (const EffectSlider& s : EffectSliders())
@@ -509,12 +519,12 @@ QWidget* Tf_main::buildFreeTextPage()
     auto* h = new QHBoxLayout(page);
     h->setContentsMargins(4, 6, 4, 4);
     m_lst1 = new QListWidget(page);
-    m_lst1->setObjectName("lst1");
+    m_lst1->setObjectName(Control::FreeTextList);
     m_lst1->setFixedWidth(90);
     connect(m_lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         guarded([&] {
-            if (row >= 0 && m_hooks.lst1Click)
-                m_hooks.lst1Click(row + 1);
+            if (row >= 0 && m_hooks.showFreeText)
+                m_hooks.showFreeText(row + 1);
         });
     });
     h->addWidget(m_lst1);
@@ -523,14 +533,15 @@ QWidget* Tf_main::buildFreeTextPage()
     auto* fh = new QHBoxLayout(fontRow);
     fh->setContentsMargins(0, 0, 0, 0);
     auto* fontCaption = new QLabel("文字字体");
-    fontCaption->setObjectName("lbl_btn2");
-    QPushButton* btn2 = makeButton("btn2", "...");
+    fontCaption->setObjectName(Control::FreeTextFontCaption);
+    QPushButton* btn2 = makeButton(Control::FreeTextFontButton, "...");
     btn2->setFixedWidth(40);
     fh->addWidget(fontCaption);
     fh->addWidget(btn2);
     fh->addStretch(1);
 
-    QWidget* editor = buildParamPage("自定义文字", 1, {makeButton("btn1", "文字颜色"), fontRow});
+    QWidget* editor =
+        buildParamPage("自定义文字", 1, {makeButton(Control::FreeTextColourButton, "文字颜色"), fontRow});
     h->addWidget(editor, 1);
     return page;
 }
@@ -544,14 +555,17 @@ void Tf_main::buildLowerPages(QTabWidget* pgc2)
                 h->insertStretch(0, 1);
         return page;
     };
-    pgc2->addTab(centred(buildParamPage("实心五星", 4, {makeButton("btn3", "文字颜色"), makeButton("btn_sxwx", "字体")})),
-                 "实心五星");
-    pgc2->addTab(centred(buildParamPage("空心五星", 4, {makeButton("btn4", "文字颜色"), makeButton("btn_kxwx", "字体")})),
-                 "空心五星");
+    auto starButtons = [this](bool solid) {
+        return QList<QWidget*>{makeButton(Control::StarColourButton(solid), "文字颜色"),
+                               makeButton(Control::StarFontButton(solid), "字体")};
+    };
+    pgc2->addTab(centred(buildParamPage("实心五星", 4, starButtons(true))), "实心五星");
+    pgc2->addTab(centred(buildParamPage("空心五星", 4, starButtons(false))), "空心五星");
     pgc2->addTab(centred(buildParamPage("外部图片", 4, {})), "外部图片");
     for (int i = 1; i <= 8; ++i) {
         const QString n = QString::number(i);
-        pgc2->addTab(centred(buildParamPage("线" + n, 4, {makeButton("btn_line_color" + n, "线颜色")})), "线" + n);
+        pgc2->addTab(centred(buildParamPage("线" + n, 4, {makeButton(Control::LineColourButton(i), "线颜色")})),
+                     "线" + n);
     }
 }
 

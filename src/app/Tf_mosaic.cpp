@@ -1,6 +1,7 @@
 #include "app/Tf_mosaic.h"
 #include "app/Choosers.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/WindowState.h"
 #include "app/ImageView.h"
@@ -30,6 +31,8 @@
 
 namespace qzs {
 
+namespace Mosaic = Control::Mosaic;
+
 namespace {
 
 const char* const kWorking = "正在处理,请少等......";
@@ -53,10 +56,11 @@ TMosaicSource MosaicSourceOf(SealComposition& c)
     TMosaicSource s;
     s.image = c.preview();
     const SealDesign& d = c.design();
-    s.transparent = d.isChecked("chk_tm");
-    s.threshold = d.value("se_ezh");
-    s.dpi = d.value("se_qxd");
-    s.frameKind = d.value("cb_frame1");
+    const OutputControlNames& out = OutputControls();
+    s.transparent = d.isChecked(out.transparent);
+    s.threshold = d.value(out.threshold);
+    s.dpi = d.value(out.resolution);
+    s.frameKind = d.value(FrameControls(1).kind);
     TShapeEx& frame = c.frame(1);
     s.frameWidth = frame.Width();
     s.frameHeight = frame.Height();
@@ -70,7 +74,7 @@ Tf_mosaic::Tf_mosaic(const TMosaicSource& source, QWidget* parent) : QDialog(par
 {
     m_ageSeed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count())
                 ^ (std::uint64_t(std::random_device{}()) << 32);
-    setObjectName("f_mosaic");
+    setObjectName(Mosaic::Window);
     setWindowTitle(QStringLiteral("马赛克/柔化特效处理"));
     setFont(Tf_main::WindowFont());
     buildLayout();
@@ -113,28 +117,28 @@ void Tf_mosaic::buildLayout()
     auto label = [this](const QString& text) { return new QLabel(text, this); };
 
     auto* row1 = new QHBoxLayout;
-    QPushButton* open = button("b_open", QStringLiteral("打开图片"));
-    QPushButton* restore = button("SpeedButton3", QStringLiteral("还原图片"));
+    QPushButton* open = button(Mosaic::OpenButton, QStringLiteral("打开图片"));
+    QPushButton* restore = button(Mosaic::RestoreButton, QStringLiteral("还原图片"));
     m_ckTm = new QCheckBox(QStringLiteral("透明"), this);
-    m_ckTm->setObjectName("ck_tm");
+    m_ckTm->setObjectName(Mosaic::Transparent);
     m_chkEzh = new QCheckBox(QStringLiteral("二值化阀值"), this);
-    m_chkEzh->setObjectName("chk_ezh");
-    m_seEzh = Spin("se_ezh", 0, 255, 255, this);
-    QPushButton* save = button("b_save", QStringLiteral("保存图片"));
-    QPushButton* saveExit = button("SpeedButton5", QStringLiteral("保存图片并退出"));
-    QPushButton* exit = button("SpeedButton4", QStringLiteral("退出"));
+    m_chkEzh->setObjectName(Mosaic::Binarize);
+    m_seEzh = Spin(Mosaic::Threshold, 0, 255, 255, this);
+    QPushButton* save = button(Mosaic::SaveButton, QStringLiteral("保存图片"));
+    QPushButton* saveExit = button(Mosaic::SaveAndExitButton, QStringLiteral("保存图片并退出"));
+    QPushButton* exit = button(Mosaic::ExitButton, QStringLiteral("退出"));
     for (QWidget* w : std::initializer_list<QWidget*>{open, restore, m_ckTm, m_chkEzh, m_seEzh, save, saveExit, exit})
         row1->addWidget(w);
     row1->addStretch(1);
     v->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
-    m_eCs = Spin("e_cs", 1, 999999, 1500, this, 100);
-    m_eKuai = Spin("e_kuai", 1, 5, 1, this);
-    m_eZdbl = Spin("e_zdbl", 0, 100, 1, this);
-    QPushButton* mosaic = button("b_do_masaic", QStringLiteral("马赛克处理"));
-    m_eRhxs = Spin("e_rhxs", 1, 20, 2, this);
-    QPushButton* soften = button("SpeedButton1", QStringLiteral("柔化处理"));
+    m_eCs = Spin(Mosaic::MosaicCount, 1, 999999, 1500, this, 100);
+    m_eKuai = Spin(Mosaic::BlockSize, 1, 5, 1, this);
+    m_eZdbl = Spin(Mosaic::NoiseRatio, 0, 100, 1, this);
+    QPushButton* mosaic = button(Mosaic::MosaicButton, QStringLiteral("马赛克处理"));
+    m_eRhxs = Spin(Mosaic::SoftenFactor, 1, 20, 2, this);
+    QPushButton* soften = button(Mosaic::SoftenButton, QStringLiteral("柔化处理"));
     row2->addWidget(label(QStringLiteral("马赛克次数")));
     row2->addWidget(m_eCs);
     row2->addWidget(label(QStringLiteral("块大小")));
@@ -151,22 +155,22 @@ void Tf_mosaic::buildLayout()
 
     auto* row3 = new QHBoxLayout;
     m_tbAge = new QSlider(Qt::Horizontal, this);
-    m_tbAge->setObjectName("tb_age");
+    m_tbAge->setObjectName(Mosaic::AgeStrength);
     m_tbAge->setRange(0, 100);
     m_tbAge->setValue(50);
     m_tbAge->setPageStep(10);
     m_tbAge->setFixedWidth(180);
     m_lbAge = new QLabel(QStringLiteral("50"), this);
-    m_lbAge->setObjectName("lb_age");
+    m_lbAge->setObjectName(Mosaic::AgeStrengthLabel);
     m_lbAge->setMinimumWidth(m_lbAge->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-    QPushButton* age = button("b_do_age", QStringLiteral("做旧"));
+    QPushButton* age = button(Mosaic::AgeButton, QStringLiteral("做旧"));
     // Like the slider, "换一个" changes an open aging at once, also while it runs, so it
     // stays enabled; "撤销做旧" does whenever there is an aging to take back.
     auto* ageSeed = new QPushButton(QStringLiteral("换一个"), this);
-    ageSeed->setObjectName("b_age_seed");
+    ageSeed->setObjectName(Mosaic::AgeSeedButton);
     ageSeed->setAutoDefault(false);
     m_ageUndo = new QPushButton(QStringLiteral("撤销做旧"), this);
-    m_ageUndo->setObjectName("b_age_undo");
+    m_ageUndo->setObjectName(Mosaic::AgeUndoButton);
     m_ageUndo->setAutoDefault(false);
     m_ageUndo->setEnabled(false);
     row3->addWidget(label(QStringLiteral("做旧强度")));
@@ -179,27 +183,27 @@ void Tf_mosaic::buildLayout()
     v->addLayout(row3);
 
     m_scrollBox = new QScrollArea(this);
-    m_scrollBox->setObjectName("ScrollBox1");
+    m_scrollBox->setObjectName(Mosaic::ScrollBox);
     m_scrollBox->setAlignment(Qt::AlignCenter);
     m_scrollBox->setBackgroundRole(QPalette::Base);
     m_image1 = new ImageView;
-    m_image1->setObjectName("Image1");
+    m_image1->setObjectName(Mosaic::Image);
     m_scrollBox->setWidget(m_image1);
     v->addWidget(m_scrollBox, 1);
 
     auto* bar = new QHBoxLayout;
     m_panel2 = new QLabel(this);
-    m_panel2->setObjectName("Panel2");
+    m_panel2->setObjectName(Mosaic::Status);
     m_panel2->setFrameShape(QFrame::StyledPanel);
     m_panel2->setMinimumHeight(24);
     m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName("ProgressBar1");
+    m_progressBar->setObjectName(Mosaic::Progress);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(200);
     m_progressBar->hide();
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName("btn_cancel");
+    m_cancel->setObjectName(Mosaic::CancelButton);
     m_cancel->setAutoDefault(false);
     m_cancel->setEnabled(false);
     bar->addWidget(m_panel2, 1);
@@ -211,17 +215,17 @@ void Tf_mosaic::buildLayout()
     m_progressTimer->setInterval(200);
     connect(m_progressTimer, &QTimer::timeout, this, [this] { refreshProgress(); });
 
-    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { b_openClick(); }); });
-    connect(restore, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton3Click(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(false); }); });
-    connect(saveExit, &QPushButton::clicked, this, [this] { guarded([this] { b_saveClick(true); }); });
+    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToOpen(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { guarded([this] { restorePicture(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToSave(false); }); });
+    connect(saveExit, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToSave(true); }); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    connect(mosaic, &QPushButton::clicked, this, [this] { guarded([this] { b_do_masaicClick(); }); });
-    connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(mosaic, &QPushButton::clicked, this, [this] { guarded([this] { runMosaic(); }); });
+    connect(soften, &QPushButton::clicked, this, [this] { guarded([this] { runSoften(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
-    connect(age, &QPushButton::clicked, this, [this] { guarded([this] { b_do_ageClick(); }); });
-    connect(ageSeed, &QPushButton::clicked, this, [this] { guarded([this] { b_age_seedClick(); }); });
-    connect(m_ageUndo, &QPushButton::clicked, this, [this] { b_age_undoClick(); });
+    connect(age, &QPushButton::clicked, this, [this] { guarded([this] { ageImage(); }); });
+    connect(ageSeed, &QPushButton::clicked, this, [this] { guarded([this] { ageWithAnotherSeed(); }); });
+    connect(m_ageUndo, &QPushButton::clicked, this, [this] { undoAge(); });
     connect(m_tbAge, &QSlider::valueChanged, this, [this](int value) {
         m_lbAge->setNum(value);
         guarded([this] { startAge(); });
@@ -258,7 +262,7 @@ void Tf_mosaic::OpenPicture(const QString& fileName)
     showImage();
 }
 
-void Tf_mosaic::SpeedButton3Click()
+void Tf_mosaic::restorePicture()
 {
     closeAge();
     m_image = m_backup;
@@ -277,14 +281,14 @@ void Tf_mosaic::SavePicture(const QString& fileName)
     SaveToolImage(m_image, fileName, o);
 }
 
-void Tf_mosaic::b_openClick()
+void Tf_mosaic::choosePictureToOpen()
 {
     const QString file = ActiveChooser().openFile(this, "*.png|*.png|*.gif|*.gif|*.jpg|*.jpg|*.bmp|*.bmp", "png");
     if (!file.isEmpty())
         OpenPicture(file);
 }
 
-void Tf_mosaic::b_saveClick(bool thenClose)
+void Tf_mosaic::choosePictureToSave(bool thenClose)
 {
     const QString file = ActiveChooser().saveFile(this, "*.png|*.png|*.bmp|*.bmp|*.jpg|*.jpg|*.gif|*.gif", "png", true);
     if (file.isEmpty())
@@ -294,7 +298,7 @@ void Tf_mosaic::b_saveClick(bool thenClose)
         close();
 }
 
-void Tf_mosaic::b_do_masaicClick()
+void Tf_mosaic::runMosaic()
 {
     if (running())
         return;
@@ -314,7 +318,7 @@ void Tf_mosaic::b_do_masaicClick()
     });
 }
 
-void Tf_mosaic::SpeedButton1Click()
+void Tf_mosaic::runSoften()
 {
     if (running())
         return;
@@ -324,7 +328,7 @@ void Tf_mosaic::SpeedButton1Click()
     startRun([factor](QImage& image, TToolProgress& progress) { return SoftenBitmap(image, factor, &progress); });
 }
 
-void Tf_mosaic::b_do_ageClick()
+void Tf_mosaic::ageImage()
 {
     if (running())
         return;
@@ -333,16 +337,16 @@ void Tf_mosaic::b_do_ageClick()
     startAge();
 }
 
-void Tf_mosaic::b_age_seedClick()
+void Tf_mosaic::ageWithAnotherSeed()
 {
     m_ageSeed = m_ageSeed * 6364136223846793005ull + 1442695040888963407ull;
     if (ageOpen())
         startAge();
     else
-        b_do_ageClick();
+        ageImage();
 }
 
-void Tf_mosaic::b_age_undoClick()
+void Tf_mosaic::undoAge()
 {
     if (!m_ageBase)
         return;

@@ -58,14 +58,14 @@ public:
 
     // The commands behind the buttons, without their file dialogs.
     void OpenPicture(const QString& fileName);
-    void SpeedButton3Click();                    // "还原图片"
-    void SavePicture(const QString& fileName);   // "保存图片"
-    void b_do_masaicClick();                     // "马赛克处理"
-    void SpeedButton1Click();                    // "柔化处理"
-    void CancelRun();                            // "取消"
-    void b_do_ageClick();                        // "做旧"
-    void b_age_seedClick();                      // "换一个"
-    void b_age_undoClick();                      // "撤销做旧"
+    void restorePicture();                      // "还原图片"
+    void SavePicture(const QString& fileName);  // "保存图片"
+    void runMosaic();                           // "马赛克处理"
+    void runSoften();                           // "柔化处理"
+    void CancelRun();                           // "取消"
+    void ageImage();                            // "做旧"
+    void ageWithAnotherSeed();                  // "换一个"
+    void undoAge();                             // "撤销做旧"
     // A fixed seed makes the worn spots and the first aging repeatable; none seeds from
     // the clock.
     void setSeed(std::optional<std::uint64_t> seed);
@@ -88,8 +88,8 @@ private:
     void startRun(std::function<bool(QImage&, TToolProgress&)> work);
     void runFinished();
     void refreshProgress();
-    void b_openClick();
-    void b_saveClick(bool thenClose);
+    void choosePictureToOpen();
+    void choosePictureToSave(bool thenClose);
     void startAge();
     void closeAge();
 

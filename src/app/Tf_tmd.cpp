@@ -1,6 +1,7 @@
 #include "app/Tf_tmd.h"
 #include "app/Choosers.h"
 
+#include "app/ControlNames.h"
 #include "app/ErrorReport.h"
 #include "app/Tf_main.h"
 #include "raster/RasterCommon.h"
@@ -24,7 +25,7 @@ class TmdPreview : public QWidget {
 public:
     TmdPreview(Tf_tmd* tool, QWidget* parent) : QWidget(parent), m_tool(tool)
     {
-        setObjectName("PaintBox1");
+        setObjectName(Control::Transparency::Preview);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     QImage help;
@@ -47,7 +48,7 @@ private:
 
 Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* parent) : QDialog(parent), m_dpi(dpi)
 {
-    setObjectName("f_tmd");
+    setObjectName(Control::Transparency::Window);
     setWindowTitle(QStringLiteral(" "));
     setFont(Tf_main::WindowFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
@@ -62,18 +63,18 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     v->setSpacing(0);
 
     auto* panel1 = new QWidget(this);
-    panel1->setObjectName("Panel1");
+    panel1->setObjectName(Control::Transparency::TopBar);
     panel1->setFixedHeight(m_panel1Height);
     auto* top = new QHBoxLayout(panel1);
     top->setContentsMargins(8, 4, 8, 4);
     auto* label1 = new QLabel(QStringLiteral("透明"), panel1);
-    label1->setObjectName("Label1");
+    label1->setObjectName(Control::Transparency::OpacityCaption);
     m_spin = new QSpinBox(panel1);
-    m_spin->setObjectName("SpinEdit1");
+    m_spin->setObjectName(Control::Transparency::Opacity);
     m_spin->setRange(0, 100);
     m_spin->setValue(90);
     auto* open = new QPushButton(QStringLiteral("打开图片"), panel1);
-    open->setObjectName("b_open");
+    open->setObjectName(Control::Transparency::OpenButton);
     open->setAutoDefault(false);
     top->addWidget(label1);
     top->addWidget(m_spin);
@@ -87,14 +88,14 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     v->addWidget(m_preview, 1);
 
     auto* panel2 = new QWidget(this);
-    panel2->setObjectName("Panel2");
+    panel2->setObjectName(Control::Transparency::BottomBar);
     auto* bottom = new QHBoxLayout(panel2);
     bottom->setContentsMargins(8, 4, 8, 4);
     auto* save = new QPushButton(QStringLiteral("保存调整后图片"), panel2);
-    save->setObjectName("SpeedButton1");
+    save->setObjectName(Control::Transparency::SaveButton);
     save->setAutoDefault(false);
     auto* ok = new QPushButton(QStringLiteral("设置"), panel2);
-    ok->setObjectName("b_ok");
+    ok->setObjectName(Control::Transparency::ApplyButton);
     ok->setAutoDefault(false);
     ok->hide();
     bottom->addStretch(1);
@@ -103,13 +104,13 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     v->addWidget(panel2);
     setFixedSize(501, 340);
 
-    connect(m_spin, &QSpinBox::valueChanged, this, [this] { guarded([this] { b_okClick(); }); });
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { b_okClick(); }); });
-    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { b_openClick(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(m_spin, &QSpinBox::valueChanged, this, [this] { guarded([this] { applyOpacity(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { applyOpacity(); }); });
+    connect(open, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToOpen(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { choosePictureToSave(); }); });
 
     m_source = To24Bit(source);
-    guarded([this] { b_okClick(); });
+    guarded([this] { applyOpacity(); });
 }
 
 int Tf_tmd::opacity() const
@@ -122,7 +123,7 @@ void Tf_tmd::setOpacity(int value)
     m_spin->setValue(value);
 }
 
-void Tf_tmd::b_okClick()
+void Tf_tmd::applyOpacity()
 {
     m_ready = false;
     m_preview->update();
@@ -136,7 +137,7 @@ void Tf_tmd::OpenPicture(const QString& fileName)
     TToolPicture p = LoadToolPicture(fileName);
     m_dpi = p.dpi;
     m_source = p.image;
-    b_okClick();
+    applyOpacity();
 }
 
 void Tf_tmd::SavePicture(const QString& fileName)
@@ -146,7 +147,7 @@ void Tf_tmd::SavePicture(const QString& fileName)
     SaveTransparentPng(m_result, fileName, m_dpi, ProgramOwnFiles());
 }
 
-void Tf_tmd::b_openClick()
+void Tf_tmd::choosePictureToOpen()
 {
     const QString file = ActiveChooser().openFile(
         this, QStringLiteral("图片|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.ico;*.tif;*.tiff"), "png");
@@ -154,7 +155,7 @@ void Tf_tmd::b_openClick()
         OpenPicture(file);
 }
 
-void Tf_tmd::SpeedButton1Click()
+void Tf_tmd::choosePictureToSave()
 {
     const QString file = ActiveChooser().saveFile(this, "*.png|*.png", "png", true);
     if (!file.isEmpty())
@@ -164,7 +165,7 @@ void Tf_tmd::SpeedButton1Click()
 QImage HelpTextPicture(Tf_main& window)
 {
     QTabWidget* pages = window.pgc1();
-    auto* memo = window.findChild<QPlainTextEdit*>("mmo1");
+    auto* memo = window.findChild<QPlainTextEdit*>(Control::UsageNotes);
     if (!pages || !memo)
         return QImage();
     const int was = pages->currentIndex();
@@ -176,7 +177,7 @@ QImage HelpTextPicture(Tf_main& window)
 
 void OpenTransparencyTool(SealComposition& c, Tf_main& window)
 {
-    Tf_tmd dlg(c.preview(), c.design().value("se_qxd"), HelpTextPicture(window), &window);
+    Tf_tmd dlg(c.preview(), c.design().value(OutputControls().resolution), HelpTextPicture(window), &window);
     dlg.exec();
 }
 

@@ -28,13 +28,14 @@ public:
     int opacity() const;
     void setOpacity(int value);
 
-    void b_okClick(); // apply
+    // The preview at the opacity set.
+    void applyOpacity();
     void OpenPicture(const QString& fileName);
     void SavePicture(const QString& fileName);
 
 private:
-    void b_openClick();
-    void SpeedButton1Click();
+    void choosePictureToOpen();
+    void choosePictureToSave();
 
     QImage m_source; // Image1
     QImage m_result;

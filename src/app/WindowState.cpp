@@ -1,7 +1,6 @@
 #include "app/WindowState.h"
 
 #include "app/SpinField.h"
-#include "app/Tf_main.h"
 #include "formats/FormText.h"
 #include "formats/TFastIniFile.h"
 #include "seal/Folders.h"
@@ -493,36 +492,6 @@ void RememberWindowState(QWidget* window)
 bool BoundsRestored(const QWidget* window)
 {
     return window->property(BoundsRestoredProperty).toBool();
-}
-
-namespace {
-void tagDesignControls(Tf_main& w)
-{
-    for (const ParamDef& def : ParamTable::instance().all())
-        if (QWidget* c = w.control(def.control))
-            SetTag(c, 1);
-    if (QWidget* path = w.control("E_path"))
-        SetTag(path, 1); // shows where the program runs from now
-}
-} // namespace
-
-bool RestoreMainWindowBounds(Tf_main& window)
-{
-    tagDesignControls(window);
-    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Bounds);
-    return BoundsRestored(&window);
-}
-
-void RestoreMainWindowLayout(Tf_main& window)
-{
-    tagDesignControls(window);
-    LoadFormState(&window, WindowStateFile(), 1, RestoreOption::Layout);
-}
-
-void StoreMainWindowState(Tf_main& window)
-{
-    tagDesignControls(window);
-    SaveFormState(&window, WindowStateFile(), 1);
 }
 
 } // namespace qzs

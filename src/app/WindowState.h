@@ -55,13 +55,4 @@ void RememberWindowState(QWidget* window);
 // True once the window's bounds came from the state file.
 bool BoundsRestored(const QWidget* window);
 
-// The main window keeps its place, size, pages and splitter; its design controls are
-// stored with the design itself (the settings file), so they carry the skip tag here.
-// The place and size are restored before the window first shows, the pages and the
-// splitters once it is laid out.
-class Tf_main;
-bool RestoreMainWindowBounds(Tf_main& window);
-void RestoreMainWindowLayout(Tf_main& window);
-void StoreMainWindowState(Tf_main& window);
-
 } // namespace qzs

@@ -68,15 +68,16 @@ std::vector<ParamDef> buildTable()
     Builder b;
     constexpr PixelMeasure Length = PixelMeasure::Length, Position = PixelMeasure::Position;
 
+    const OutputControlNames& out = OutputControls();
     b.page = "输出参数";
-    b.check("chk_tm", QT_TRANSLATE_NOOP("ParamTable", "透明"), true);
-    b.spin("se_xzjd", QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
-    b.spin("se_qxd", QT_TRANSLATE_NOOP("ParamTable", "图像dpi"), 50, 500, 96);
-    b.spin("se_ezh", QT_TRANSLATE_NOOP("ParamTable", "二值化阀值"), 0, 255, 180);
-    b.spin("e_tmd", QT_TRANSLATE_NOOP("ParamTable", "透明度"), 0, 100, 75);
-    b.check("chk_cut", QT_TRANSLATE_NOOP("ParamTable", "输出时裁去四周白边"), true);
-    b.check("chk_ezh", QT_TRANSLATE_NOOP("ParamTable", "图章进行二值化处理,二值化阀值为"), false);
-    b.check("ck_refresh", QT_TRANSLATE_NOOP("ParamTable", "实时刷新界面"), true);
+    b.check(out.transparent, QT_TRANSLATE_NOOP("ParamTable", "透明"), true);
+    b.spin(out.rotation, QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
+    b.spin(out.resolution, QT_TRANSLATE_NOOP("ParamTable", "图像dpi"), 50, 500, 96);
+    b.spin(out.threshold, QT_TRANSLATE_NOOP("ParamTable", "二值化阀值"), 0, 255, 180);
+    b.spin(out.opacity, QT_TRANSLATE_NOOP("ParamTable", "透明度"), 0, 100, 75);
+    b.check(out.cut, QT_TRANSLATE_NOOP("ParamTable", "输出时裁去四周白边"), true);
+    b.check(out.binarize, QT_TRANSLATE_NOOP("ParamTable", "图章进行二值化处理,二值化阀值为"), false);
+    b.check(out.refresh, QT_TRANSLATE_NOOP("ParamTable", "实时刷新界面"), true);
 
     const int frameY[4] = {5, 10, 20, 20};
     for (int f = 1; f <= 4; ++f) {
@@ -93,9 +94,8 @@ std::vector<ParamDef> buildTable()
         b.spin(n.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), 1, 900, frameY[f - 1]).measure = Position;
         b.check(n.smoothing, QT_TRANSLATE_NOOP("ParamTable", "线条平滑"), true);
         if (main) {
-            b.list("cb_bktc", QT_TRANSLATE_NOOP("ParamTable", "边框填充"), 55, 0);
-            // The custom outline picture's file name lives in the hint of the pattern list.
-            b.text("cb_bktc.Hint", QT_TRANSLATE_NOOP("ParamTable", "自定义填充图案"), 0, "");
+            b.list(OutlineControls().pattern, QT_TRANSLATE_NOOP("ParamTable", "边框填充"), 55, 0);
+            b.text(OutlineControls().picture, QT_TRANSLATE_NOOP("ParamTable", "自定义填充图案"), 0, "");
         }
     }
 
@@ -149,16 +149,17 @@ std::vector<ParamDef> buildTable()
         b.spin(n.rotation, QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
     }
 
+    const PictureControlNames& pic = PictureControls();
     b.page = "外部图片";
-    b.check("chk_bmp", QT_TRANSLATE_NOOP("ParamTable", "使用外部图片"), false);
-    b.captionValue("btn_bmp", "...", "...");
-    b.radio("rb_wxlx5", QT_TRANSLATE_NOOP("ParamTable", "图章当中"), "picture", true);
-    b.radio("rb_wxlx6", QT_TRANSLATE_NOOP("ParamTable", "自行指定"), "picture", false);
-    b.spin("se_bmp_x", QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -5000, 5000, 59).measure = Position;
-    b.spin("se_bmp_y", QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -5000, 5000, 104).measure = Position;
+    b.check(pic.use, QT_TRANSLATE_NOOP("ParamTable", "使用外部图片"), false);
+    b.captionValue(pic.file, "...", "...");
+    b.radio(pic.centred, QT_TRANSLATE_NOOP("ParamTable", "图章当中"), "picture", true);
+    b.radio(pic.ownPosition, QT_TRANSLATE_NOOP("ParamTable", "自行指定"), "picture", false);
+    b.spin(pic.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -5000, 5000, 59).measure = Position;
+    b.spin(pic.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -5000, 5000, 104).measure = Position;
     // The picture keeps its pixels; its scale makes its size in the seal's pixels.
-    b.spin("se_bmp_bl", QT_TRANSLATE_NOOP("ParamTable", "图片缩放"), 1, 9999, 100).measure = Length;
-    b.spin("se_bmp_xz", QT_TRANSLATE_NOOP("ParamTable", "图片旋转"), -360, 360, 0);
+    b.spin(pic.scale, QT_TRANSLATE_NOOP("ParamTable", "图片缩放"), 1, 9999, 100).measure = Length;
+    b.spin(pic.rotation, QT_TRANSLATE_NOOP("ParamTable", "图片旋转"), -360, 360, 0);
 
     const int lineX[8] = {10, 10, 10, 10, 20, 30, 40, 50};
     const int lineY[8] = {19, 29, 39, 49, 10, 10, 10, 10};
@@ -176,16 +177,17 @@ std::vector<ParamDef> buildTable()
     }
 
     // The free-text editor mirrors the chosen entry; these are its values before any is shown.
+    const FreeTextEditorNames& ed = FreeTextEditor();
     b.page = "自定义文字";
-    b.text("e_zywz", QT_TRANSLATE_NOOP("ParamTable", "文字"), 3, "");
-    b.spin("se4", QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -900, 1000, 180).measure = Position;
-    b.spin("se5", QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -900, 1000, 360).measure = Position;
-    b.spin("se6", QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
-    b.check("chk1", QT_TRANSLATE_NOOP("ParamTable", "强制文字外观"), false);
-    b.spin("se1", QT_TRANSLATE_NOOP("ParamTable", "强制字体粗细"), 0, 15, 1);
-    b.spin("se2", QT_TRANSLATE_NOOP("ParamTable", "强制宽度"), 1, 900, 32).measure = Length;
-    b.spin("se3", QT_TRANSLATE_NOOP("ParamTable", "强制高度"), 1, 900, 33).measure = Length;
-    b.check("chk2", QT_TRANSLATE_NOOP("ParamTable", "文字平滑"), false);
+    b.text(ed.text, QT_TRANSLATE_NOOP("ParamTable", "文字"), 3, "");
+    b.spin(ed.x, QT_TRANSLATE_NOOP("ParamTable", "显示位置x"), -900, 1000, 180).measure = Position;
+    b.spin(ed.y, QT_TRANSLATE_NOOP("ParamTable", "显示位置y"), -900, 1000, 360).measure = Position;
+    b.spin(ed.rotation, QT_TRANSLATE_NOOP("ParamTable", "旋转角度"), -360, 360, 0);
+    b.check(ed.force, QT_TRANSLATE_NOOP("ParamTable", "强制文字外观"), false);
+    b.spin(ed.weight, QT_TRANSLATE_NOOP("ParamTable", "强制字体粗细"), 0, 15, 1);
+    b.spin(ed.width, QT_TRANSLATE_NOOP("ParamTable", "强制宽度"), 1, 900, 32).measure = Length;
+    b.spin(ed.height, QT_TRANSLATE_NOOP("ParamTable", "强制高度"), 1, 900, 33).measure = Length;
+    b.check(ed.smoothing, QT_TRANSLATE_NOOP("ParamTable", "文字平滑"), false);
 
     b.page = "特效";
     for (const EffectSlider& s : EffectSliders())
@@ -195,6 +197,33 @@ std::vector<ParamDef> buildTable()
 }
 
 } // namespace
+
+const OutputControlNames& OutputControls()
+{
+    static const OutputControlNames names{"chk_tm", "se_xzjd", "se_qxd",  "se_ezh",
+                                          "e_tmd",  "chk_cut", "chk_ezh", "ck_refresh"};
+    return names;
+}
+
+const OutlineControlNames& OutlineControls()
+{
+    // The custom outline picture's file name lives in the hint of the pattern list.
+    static const OutlineControlNames names{"cb_bktc", "cb_bktc.Hint"};
+    return names;
+}
+
+const PictureControlNames& PictureControls()
+{
+    static const PictureControlNames names{"chk_bmp",  "btn_bmp",  "rb_wxlx5",  "rb_wxlx6",
+                                           "se_bmp_x", "se_bmp_y", "se_bmp_bl", "se_bmp_xz"};
+    return names;
+}
+
+const FreeTextEditorNames& FreeTextEditor()
+{
+    static const FreeTextEditorNames names{"e_zywz", "se4", "se5", "se6", "chk1", "se1", "se2", "se3", "chk2"};
+    return names;
+}
 
 const ArcControlNames& ArcControls(int i)
 {
@@ -289,7 +318,8 @@ const ParamDef& ParamTable::at(const QString& control) const
 
 bool IsReadOnUse(const QString& control)
 {
-    static const QStringList controls = {"ck_refresh", "se_ezh", "e_tmd", "chk_cut", "chk_ezh"};
+    const OutputControlNames& o = OutputControls();
+    static const QStringList controls = {o.refresh, o.threshold, o.opacity, o.cut, o.binarize};
     return controls.contains(control);
 }
 
@@ -372,11 +402,17 @@ const std::vector<EffectSlider>& EffectSliders()
     return sliders;
 }
 
+const EffectSlider& EffectSliderOf(Effect effect)
+{
+    return EffectSliders()[std::size_t(effect)];
+}
+
 QString EffectCaption(const QString& control, int position)
 {
+    const bool saturation = control == EffectSliderOf(Effect::Saturation).control;
     for (const EffectSlider& s : EffectSliders())
         if (s.control == control)
-            return ShownCaption(s.name) + "(" + QString::number(control == "TrackBar4" ? position + 1 : position) + ")";
+            return ShownCaption(s.name) + "(" + num(saturation ? position + 1 : position) + ")";
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every parameter of a seal design, by the name of its editing control. The design
-// model, the format store, the window's pages and the tests all read this one table.
+// model, the format store, the window's pages and the tests all read this one table;
+// code that means one parameter takes its name from the groups of names below.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -77,8 +78,33 @@ struct EffectSlider {
     int minimum, maximum, defaultValue;
 };
 const std::vector<EffectSlider>& EffectSliders();
-// The shown name + "(" + value + ")"; TrackBar4 shows position + 1.
+// The effects, in the order of EffectSliders().
+enum class Effect { Blur, Lightness, Contrast, Saturation, Sponge };
+const EffectSlider& EffectSliderOf(Effect effect);
+// The shown name + "(" + value + ")"; saturation shows position + 1.
 QString EffectCaption(const QString& control, int position);
+
+// Controls of the output page.
+struct OutputControlNames {
+    QString transparent, rotation, resolution, threshold, opacity, cut, binarize, refresh;
+};
+const OutputControlNames& OutputControls();
+// The main frame's outline fill: the pattern list and the custom picture's file, which
+// lives in the list's hint.
+struct OutlineControlNames {
+    QString pattern, picture;
+};
+const OutlineControlNames& OutlineControls();
+// Controls of the outside picture; `file` is the button whose caption holds its file.
+struct PictureControlNames {
+    QString use, file, centred, ownPosition, x, y, scale, rotation;
+};
+const PictureControlNames& PictureControls();
+// The free-text editor, which shows the entry chosen in the list of free texts.
+struct FreeTextEditorNames {
+    QString text, x, y, rotation, force, weight, width, height, smoothing;
+};
+const FreeTextEditorNames& FreeTextEditor();
 
 // Controls of arc text i (1 = main arc, 2..4 = sub-arcs 1..3).
 struct ArcControlNames {

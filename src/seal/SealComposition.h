@@ -79,7 +79,7 @@ public:
     // The element part of one control's change handler, without refreshing.
     void ApplyControl(const QString& control);
 
-    // The free-text entry shown in the editor (1..99) and `lst1Click`.
+    // The free-text entry shown in the editor (1..99), and choosing another in the list.
     int selectedFreeText() const { return m_selectedFreeText; }
     void SelectFreeText(int entry);
     // Puts the entry's values into the editor controls without applying them back.

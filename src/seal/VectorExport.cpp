@@ -283,7 +283,7 @@ QImage placedImage(const VectorItem& item, const VectorPage& page)
 }
 
 // Two decimals of a pixel are far below what any printer resolves.
-QString number(double v, int decimals = 2)
+QString decimalText(double v, int decimals = 2)
 {
     if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals))
         return QStringLiteral("0");
@@ -307,14 +307,14 @@ QString pathData(const QPainterPath& path)
         case QPainterPath::CurveToElement: d += 'C'; break;
         case QPainterPath::CurveToDataElement: d += ' '; break;
         }
-        d += number(e.x);
+        d += decimalText(e.x);
         d += ' ';
-        d += number(e.y);
+        d += decimalText(e.y);
     }
     return d;
 }
 
-QString number6(double v) { return number(v, 6); }
+QString decimalText6(double v) { return decimalText(v, 6); }
 
 QString colourText(const QColor& c)
 {
@@ -324,8 +324,8 @@ QString colourText(const QColor& c)
 QString matrixText(const QTransform& t)
 {
     return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
-        .arg(number6(t.m11()), number6(t.m12()), number6(t.m21()), number6(t.m22()), number6(t.dx()),
-             number6(t.dy()));
+        .arg(decimalText6(t.m11()), decimalText6(t.m12()), decimalText6(t.m21()), decimalText6(t.m22()),
+             decimalText6(t.dx()), decimalText6(t.dy()));
 }
 
 // One opacity over overlapping fills: without a transparency group, a fill covered by a
@@ -361,7 +361,7 @@ std::vector<VectorItem> flattened(const std::vector<VectorItem>& painted)
 
 QByteArray pdfNumber(double v, int decimals = 4)
 {
-    return number(v, decimals).toLatin1();
+    return decimalText(v, decimals).toLatin1();
 }
 
 QByteArray pdfMatrix(const QTransform& t)
@@ -605,10 +605,10 @@ QByteArray WriteSvg(const VectorSeal& seal, const VectorPage& page)
     s += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
     s += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                         "version=\"1.1\" width=\"%1mm\" height=\"%2mm\" viewBox=\"0 0 %3 %4\">\n")
-             .arg(number6(mm.width()), number6(mm.height()), number(page.sizePx.width()),
-                  number(page.sizePx.height()));
+             .arg(decimalText6(mm.width()), decimalText6(mm.height()), decimalText(page.sizePx.width()),
+                  decimalText(page.sizePx.height()));
     // One opacity for the whole seal, as the PNG gets it: overlapping inks do not darken.
-    s += page.opacity < 1.0 ? QStringLiteral("<g opacity=\"%1\">\n").arg(number(page.opacity))
+    s += page.opacity < 1.0 ? QStringLiteral("<g opacity=\"%1\">\n").arg(decimalText(page.opacity))
                             : QStringLiteral("<g>\n");
     for (const VectorItem& item : seal.items) {
         if (!item.image.isNull()) {
@@ -619,8 +619,8 @@ QByteArray WriteSvg(const VectorSeal& seal, const VectorPage& page)
             img.save(&buf, "PNG");
             s += QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" preserveAspectRatio=\"none\" "
                                 "transform=\"%5\" xlink:href=\"data:image/png;base64,")
-                     .arg(number(item.target.x()), number(item.target.y()), number(item.target.width()),
-                          number(item.target.height()), matrixText(item.transform * page.toPage));
+                     .arg(decimalText(item.target.x()), decimalText(item.target.y()), decimalText(item.target.width()),
+                          decimalText(item.target.height()), matrixText(item.transform * page.toPage));
             s += QString::fromLatin1(png.toBase64());
             s += QStringLiteral("\"/>\n");
             continue;
@@ -629,7 +629,7 @@ QByteArray WriteSvg(const VectorSeal& seal, const VectorPage& page)
         const QPainterPath p = page.toPage.map(item.path);
         s += QStringLiteral("<path fill=\"%1\"").arg(colourText(c));
         if (c.alpha() < 255)
-            s += QStringLiteral(" fill-opacity=\"%1\"").arg(number6(c.alphaF()));
+            s += QStringLiteral(" fill-opacity=\"%1\"").arg(decimalText6(c.alphaF()));
         if (p.fillRule() == Qt::OddEvenFill)
             s += QStringLiteral(" fill-rule=\"evenodd\"");
         s += QStringLiteral(" d=\"") + pathData(p) + QStringLiteral("\"/>\n");

@@ -34,7 +34,7 @@ struct Boxes {
 void startUp(SealController& c)
 {
     c.window().FormShow();
-    c.window().Timer1Timer();
+    c.window().finishStartup();
 }
 
 } // namespace

@@ -55,7 +55,7 @@ struct Designer {
     {
         QFile::remove(FormatFileFor("0"));
         c.window().show();
-        c.window().Timer1Timer();
+        c.window().finishStartup();
         QCoreApplication::processEvents();
     }
     ~Designer() { c.window().hide(); }
@@ -114,7 +114,7 @@ TEST(Desktop, MainWindowKeepsItsFrameOverTwoRestarts)
     {
         Tf_main w;
         w.show();
-        w.Timer1Timer();
+        w.finishStartup();
         QCoreApplication::processEvents();
         if (w.frameGeometry() == w.geometry())
             GTEST_SKIP() << "this platform draws no window frames";
@@ -132,7 +132,7 @@ TEST(Desktop, MainWindowKeepsItsFrameOverTwoRestarts)
         EXPECT_EQ(QPoint(ini.ReadInteger("f_main", "left", -1), ini.ReadInteger("f_main", "top", -1)), chosen.topLeft());
         Tf_main w;
         w.show();
-        w.Timer1Timer();
+        w.finishStartup();
         QCoreApplication::processEvents();
         EXPECT_EQ(w.frameGeometry(), chosen); // not a pixel up or down
         w.close();
@@ -157,13 +157,13 @@ TEST(Desktop, AStoredPlaceLargerThanTheWorkAreaComesBackWithItsWholeFrameOnIt)
     }
     Tf_main w;
     w.show();
-    w.Timer1Timer();
+    w.finishStartup();
     QCoreApplication::processEvents();
     EXPECT_TRUE(work.contains(w.frameGeometry()));
     w.hide();
     Tf_help help;
     help.show();
-    help.Timer1Timer();
+    help.fillWorkArea();
     QCoreApplication::processEvents();
     EXPECT_TRUE(work.contains(help.frameGeometry()));
     help.hide();

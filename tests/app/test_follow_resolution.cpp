@@ -57,7 +57,7 @@ struct Designer {
     Designer()
     {
         c.window().FormShow();
-        c.window().Timer1Timer();
+        c.window().finishStartup();
         QCoreApplication::processEvents();
         c.history().flush();
     }

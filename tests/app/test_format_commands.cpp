@@ -100,7 +100,7 @@ struct Designer {
                          [this](const QString& name) { finished << name; });
         if (startUp) {
             c.window().FormShow();
-            c.window().Timer1Timer();
+            c.window().finishStartup();
         }
     }
     Tf_main& w() { return c.window(); }

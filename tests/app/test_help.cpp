@@ -40,7 +40,7 @@ TEST(HelpWindow, CoversTheWorkAreaAndShowsItsText)
     Tf_help help;
     EXPECT_EQ(help.windowTitle(), "帮助");
     EXPECT_EQ(help.text(), Tf_help::HelpText());
-    help.Timer1Timer();
+    help.fillWorkArea();
     const QRect work = help.screen()->availableGeometry();
     EXPECT_EQ(help.geometry().size(), work.size());
     EXPECT_EQ(help.findChild<QWidget*>("Panel1")->height(), 41);

@@ -383,12 +383,12 @@ TEST(MainWindow, StartupTickFillsTheFreeTextListAndGeneratesOnce)
     Tf_mainHooks h;
     h.generate = [&] { ++generations; };
     h.loadLastDesign = [&] { ++loads; };
-    h.lst1Click = [&](int) { ++selected; };
+    h.showFreeText = [&](int) { ++selected; };
     Tf_main w(h);
     w.action("N30")->setChecked(false);
     w.control<QCheckBox>("chk_tm")->setChecked(false); // before start-up: no generation
     EXPECT_EQ(generations, 0);
-    w.Timer1Timer();
+    w.finishStartup();
     EXPECT_TRUE(w.startupComplete);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(generations, 1);

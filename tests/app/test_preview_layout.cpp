@@ -36,7 +36,7 @@ struct Shown {
         QFile::remove(FormatFileFor("0"));
         Tf_main& w = c.window();
         w.show();
-        w.Timer1Timer();
+        w.finishStartup();
         w.resize(size);
         QCoreApplication::processEvents();
     }
@@ -76,7 +76,7 @@ TEST(Preview, RotatedOvalShowsAtItsOwnAspectCentredInTheVisibleArea)
     s.set("e_height", "30");
     s.set("cb_frame1", "0");
     s.set("se_xzjd", "90");
-    s.w().btn_InputClick();
+    s.w().generateSeal();
     QCoreApplication::processEvents();
 
     const QImage& seal = s.w().img1()->image();
@@ -94,7 +94,7 @@ TEST(Preview, RotatedOvalShowsAtItsOwnAspectCentredInTheVisibleArea)
 
     // Unturned, the seal sits at the top left as it always did.
     s.set("se_xzjd", "0");
-    s.w().btn_InputClick();
+    s.w().generateSeal();
     EXPECT_EQ(s.w().pnlMainPanel()->pos(), QPoint(1, 1));
     EXPECT_EQ(s.w().img1()->size(), s.w().img1()->image().size());
 }
@@ -130,7 +130,7 @@ TEST(Preview, ZoomChangesHowLargeTheSealLooksNeverItsPixelsOrTheFile)
     EXPECT_TRUE(zoomLabel->text().contains("适合窗口"));
 
     // A new seal keeps fitting the window.
-    s.w().btn_InputClick();
+    s.w().generateSeal();
     EXPECT_EQ(s.w().img1()->size(), fitted);
     EXPECT_EQ(s.w().img1()->image(), seal);
     ASSERT_TRUE(s.c.SaveSealTo(dir.filePath("b.png")));

@@ -421,7 +421,7 @@ TEST(Print, TheMenuItemPrintsTheSealThePreviewShows)
     QFile::remove(FormatFileFor("0"));
     SealController c;
     c.window().FormShow();
-    c.window().Timer1Timer();
+    c.window().finishStartup();
     QSize shown;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("menu.pdf");

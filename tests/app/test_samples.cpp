@@ -58,7 +58,7 @@ TEST(Samples, UsingASampleLoadsItIntoTheDesigner)
     QFile::remove(FormatFileFor("0"));
     SealController c;
     c.window().FormShow();
-    c.window().Timer1Timer();
+    c.window().finishStartup();
     const auto rendered = RenderSamples(samples());
 
     for (bool doubleClick : {true, false}) {

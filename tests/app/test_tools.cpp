@@ -84,7 +84,7 @@ TEST(MosaicTool, MosaicRunsOffTheInterfaceThreadAndRestoreGoesBack)
     Tf_mosaic w(Source());
     w.setSeed(7);
     w.findChild<QSpinBox*>("e_kuai")->setValue(3);
-    w.b_do_masaicClick();
+    w.runMosaic();
     EXPECT_TRUE(w.running());
     EXPECT_FALSE(w.findChild<QPushButton*>("b_save")->isEnabled());
     EXPECT_TRUE(w.findChild<QPushButton*>("btn_cancel")->isEnabled());
@@ -102,7 +102,7 @@ TEST(MosaicTool, MosaicRunsOffTheInterfaceThreadAndRestoreGoesBack)
     EXPECT_EQ(w.image(), expected);
     EXPECT_NE(w.image(), Ring(120));
 
-    w.SpeedButton3Click();
+    w.restorePicture();
     EXPECT_EQ(w.image(), Ring(120));
 }
 
@@ -110,13 +110,13 @@ TEST(MosaicTool, CancelRestoresTheImageFromBeforeTheRun)
 {
     Tf_mosaic w(Source(400));
     w.setSeed(1);
-    w.SpeedButton1Click(); // soften first: the image before the next run is not the backup
+    w.runSoften(); // soften first: the image before the next run is not the backup
     w.waitForRun();
     const QImage before = w.image();
     ASSERT_NE(before, Ring(400));
 
     w.findChild<QSpinBox*>("e_cs")->setValue(999999);
-    w.b_do_masaicClick();
+    w.runMosaic();
     w.findChild<QPushButton*>("btn_cancel")->click();
     w.waitForRun();
     EXPECT_EQ(w.image(), before);
@@ -239,10 +239,10 @@ TEST(MosaicTool, AnotherCommandKeepsTheAgingAndClosesIt)
 {
     Tf_mosaic w(Source(200));
     w.setSeed(3);
-    w.b_do_ageClick();
+    w.ageImage();
     w.waitForRun();
     ASSERT_EQ(w.image(), AgedRing(200, 50, 3));
-    w.SpeedButton1Click(); // soften what was aged
+    w.runSoften(); // soften what was aged
     w.waitForRun();
     const QImage softened = w.image();
     EXPECT_NE(softened, AgedRing(200, 50, 3));
@@ -253,11 +253,11 @@ TEST(MosaicTool, AnotherCommandKeepsTheAgingAndClosesIt)
     EXPECT_EQ(w.image(), softened);
 
     // "换一个" with nothing open ages anew, "还原图片" goes back past it.
-    w.b_age_seedClick();
+    w.ageWithAnotherSeed();
     w.waitForRun();
     EXPECT_TRUE(w.ageOpen());
     EXPECT_NE(w.image(), softened);
-    w.SpeedButton3Click();
+    w.restorePicture();
     EXPECT_FALSE(w.ageOpen());
     EXPECT_EQ(w.image(), Ring(200));
 }
@@ -323,7 +323,7 @@ TEST(EffectsPage, ButtonsOpenTheToolsOnTheLastGeneratedSeal)
 {
     SealController c;
     c.window().FormShow();
-    c.window().Timer1Timer();
+    c.window().finishStartup();
     // A resolution of its own: 96 is also what a tool falls back to.
     c.composition().design().setText("se_qxd", "150");
     c.window().loadControlsFromDesign();

@@ -25,7 +25,7 @@ struct Designer {
     {
         QFile::remove(FormatFileFor("0"));
         c.window().FormShow();
-        c.window().Timer1Timer();
+        c.window().finishStartup();
         QCoreApplication::processEvents();
     }
     SealDesign& design() { return c.composition().design(); }
@@ -133,7 +133,7 @@ TEST(Undo, FormatLoadIsOneStepAndAGenerationNone)
     const int steps = d.history().undoSteps();
 
     // Generating again changes nothing, so it is no step.
-    d.c.window().btn_InputClick();
+    d.c.window().generateSeal();
     QCoreApplication::processEvents();
     EXPECT_EQ(d.history().undoSteps(), steps);
 

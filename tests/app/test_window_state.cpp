@@ -225,7 +225,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
     {
         Tf_main w;
         w.show();
-        w.Timer1Timer();
+        w.finishStartup();
         EXPECT_EQ(w.frameGeometry(), work); // no state yet: the whole work area, frame included
         w.move(bounds.topLeft());
         w.resize(bounds.size());
@@ -251,7 +251,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
 
     Tf_main again;
     again.show();
-    again.Timer1Timer();
+    again.finishStartup();
     QCoreApplication::processEvents();
     EXPECT_EQ(again.pos(), bounds.topLeft());
     EXPECT_EQ(again.size(), bounds.size());
@@ -271,7 +271,7 @@ TEST(WindowState, MainWindowComesBackWithItsPlacePagesAndSplitter)
     }
     Tf_main third;
     third.show();
-    third.Timer1Timer();
+    third.finishStartup();
     EXPECT_TRUE(work.contains(third.frameGeometry())) << third.pos().x() << "," << third.pos().y();
     third.hide();
     QFile::remove(WindowStateFile());
@@ -309,14 +309,14 @@ TEST(WindowState, FormatDialogsAndHelpWindowsComeBackWhereTheyWere)
     {
         Tf_help help;
         help.show();
-        help.Timer1Timer(); // first time: the whole work area
+        help.fillWorkArea(); // first time: the whole work area
         help.move(12, 21);
         help.resize(400, 300);
         help.hide();
     }
     Tf_help help;
     help.show();
-    help.Timer1Timer();
+    help.fillWorkArea();
     EXPECT_EQ(help.pos(), QPoint(12, 21));
     EXPECT_EQ(help.size(), QSize(400, 300));
     help.hide();
