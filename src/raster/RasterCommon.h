@@ -33,8 +33,9 @@ QImage NewWhiteBitmap(int width, int height);
 // Limits for pictures from outside: a header may announce anything, we only
 // allocate what fits below these.
 constexpr int kMaxImageSide = 32767;
-// The largest seal the program itself makes (900 mm at 500 dpi) must read back.
-constexpr long long kMaxImagePixels = 17727LL * 17727;
+// Every picture the program itself writes must read back: the largest seal (900 mm at
+// 500 dpi, 17727 pixels square) turned by 45°, its widest, is 25068 pixels square.
+constexpr long long kMaxImagePixels = 25070LL * 25070;
 constexpr long long kMaxImageFileBytes = 1024LL * 1024 * 1024;
 bool ImageSizeAllowed(long long width, long long height);
 

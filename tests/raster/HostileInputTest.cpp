@@ -10,6 +10,7 @@
 
 #include "OrdinaryUser.h"
 #include "RasterTestUtil.h"
+#include "raster/BitmapOps.h"
 #include "raster/ImageCodecs.h"
 #include "raster/ImageWriters.h"
 #include "raster/PictureLoad.h"
@@ -140,7 +141,7 @@ TEST(HostileInput, HeadersBeyondTheLimitAreRefused)
         QByteArray bytes;
     } cases[] = {
         {"wide.png", PngAnnouncing(40000, 10)},
-        {"square.png", PngAnnouncing(17728, 17728)},
+        {"square.png", PngAnnouncing(25071, 25071)},
         {"wide.jpg", JpegAnnouncing(40000, 10)},
     };
     for (const Case& c : cases) {
@@ -148,6 +149,19 @@ TEST(HostileInput, HeadersBeyondTheLimitAreRefused)
         WriteAll(file, c.bytes);
         EXPECT_TRUE(LoadError(file).startsWith("获取图像参数失败!" + file)) << c.name;
     }
+}
+
+TEST(HostileInput, TheLargestSealTurnedIsNoHugePicture)
+{
+    // The program's own widest picture: the largest seal turned by 45°. Its size passes the
+    // limit, so a header announcing it is judged by the file's length, not refused outright.
+    const TSize turned = RotatedSize(17727, 17727, 45);
+    EXPECT_GT(turned.width, 17727);
+    EXPECT_TRUE(ImageSizeAllowed(turned.width, turned.height));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("turned.png");
+    WriteAll(file, PngAnnouncing(turned.width, turned.height));
+    EXPECT_EQ(LoadError(file), "图像加载失败!" + file + "\r\nfile too small for the size it states");
 }
 
 TEST(HostileInput, OversizedTextChunkIsSkippedUnread)
