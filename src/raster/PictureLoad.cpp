@@ -199,15 +199,7 @@ int GetImageDpi(const QString& fileName, int frameIndex)
 int CountImagesInFile(const QString& fileName)
 {
     // A file we may not read, or a pipe, is not an invalid picture: say why it cannot be read.
-    QString reason;
-    int err = 0;
-    const int fd = OpenRegularFile(fileName, reason, &err);
-    if (fd < 0) {
-        if (err == ENOENT || err == ENOTDIR)
-            throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + DisplayPath(fileName));
-        throw QzError(QCoreApplication::translate("qzs", "图像信息获取失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
-    }
-    ::close(fd);
+    RequireReadableFile(fileName, QCoreApplication::translate("qzs", "图像信息获取失败!"));
     QString kept;
     int count = 0;
     try {

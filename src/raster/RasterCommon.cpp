@@ -121,6 +121,19 @@ int OpenRegularFile(const QString& fileName, QString& reason, int* err)
     return fd;
 }
 
+void RequireReadableFile(const QString& fileName, const QString& failMessage)
+{
+    QString reason;
+    int err = 0;
+    const int fd = OpenRegularFile(fileName, reason, &err);
+    if (fd < 0) {
+        if (err == ENOENT || err == ENOTDIR)
+            throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + DisplayPath(fileName));
+        throw QzError(failMessage + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
+    }
+    ::close(fd);
+}
+
 QByteArray ReadWholeFile(const QString& fileName, const QString& failMessage)
 {
     const auto fail = [&](const QString& reason) {

@@ -92,6 +92,10 @@ private:
 // else 0.
 int OpenRegularFile(const QString& fileName, QString& reason, int* err = nullptr);
 QString NotRegularReason();
+// A picture about to be read is a regular file we may read: else "文件不存在!" + the name
+// for a name that is not there, failMessage + the name + the reason otherwise (a file we
+// may not read, a pipe, a folder is no invalid picture: the user learns why).
+void RequireReadableFile(const QString& fileName, const QString& failMessage);
 
 // Whole-file helpers; both raise the message given with the file name appended, and
 // the system's reason where there is one.

@@ -413,7 +413,9 @@ void AtomicFile::commit()
         Fail(m_fail, m_userPath, SystemReason(errno));
     if (m_keepMode) {
         if (m_owner != ::geteuid() || m_group != ::getegid())
-            (void)::fchown(m_fd, m_owner, m_group); // best effort: only root may give files away
+            if (::fchown(m_fd, m_owner, m_group) != 0) {
+                // best effort: only root may give files away
+            }
         ::fchmod(m_fd, m_mode);
     } else {
         ::fchmod(m_fd, m_newMode >= 0 ? mode_t(m_newMode) : 0666 & ~CurrentUmask());

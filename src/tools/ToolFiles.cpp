@@ -30,15 +30,7 @@ QzError OutOfMemory(const QString& prefix, const QString& fileName)
 
 TToolPicture LoadToolPicture(const QString& fileName)
 {
-    QString reason;
-    int err = 0;
-    const int fd = OpenRegularFile(fileName, reason, &err);
-    if (fd < 0) {
-        if (err == ENOENT || err == ENOTDIR)
-            throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + DisplayPath(fileName));
-        throw QzError(QCoreApplication::translate("qzs", "图像加载失败!") + DisplayPath(fileName) + QStringLiteral("\r\n") + reason);
-    }
-    ::close(fd);
+    RequireReadableFile(fileName, QCoreApplication::translate("qzs", "图像加载失败!"));
     TToolPicture p;
     p.fileName = fileName;
     LoadPictureFile(fileName, p.image, QImage::Format_RGB32);

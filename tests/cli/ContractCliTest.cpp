@@ -1,6 +1,7 @@
 // The command-line contract, rule by rule, through the real program: each table holds
 // the cases where a wrong result would show.
 #include "CliRun.h"
+#include "InkCompare.h"
 
 #include "formats/FormatStore.h"
 #include "formats/FormatValues.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -577,20 +579,6 @@ TEST(CliContract, MosaicWearsTheOutlineOfTheDesignGiven)
     }
 }
 
-// Ink of a seal picture: anything clearly darker than the paper, see-through counting as paper.
-static std::vector<bool> inkMask(const QImage& picture, QSize size)
-{
-    const QImage img = picture.convertToFormat(QImage::Format_ARGB32)
-                           .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    std::vector<bool> ink(size_t(size.width() * size.height()));
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            ink[size_t(y * size.width() + x)] = qAlpha(p) > 128 && std::min(qGreen(p), qBlue(p)) < 160;
-        }
-    return ink;
-}
-
 TEST(CliContract, AnotherResolutionKeepsTheLookOfTheSeal)
 {
     // Every length follows the resolution, the stars' fonts too: the
@@ -603,32 +591,15 @@ TEST(CliContract, AnotherResolutionKeepsTheLookOfTheSeal)
     ASSERT_EQ(a.size(), QSize(161, 161));
     ASSERT_EQ(b.size(), QSize(482, 482));
     // The panel's margin of 5 pixels stays 5 at every resolution; the frame inside it scales.
-    const QImage frameA = a.copy(5, 5, 151, 151), frameB = b.copy(5, 5, 472, 472);
-    const std::vector<bool> inkA = inkMask(frameA, frameA.size()), inkB = inkMask(frameB, frameA.size());
-    // Each seal's ink lies on or beside the other's: a pixel's worth of rounding is allowed.
-    const int w = frameA.width(), h = frameA.height();
-    auto near = [&](const std::vector<bool>& ink, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int xx = x + dx, yy = y + dy;
-                if (xx >= 0 && yy >= 0 && xx < w && yy < h && ink[size_t(yy * w + xx)])
-                    return true;
-            }
-        return false;
+    auto onPaper = [](const QImage& seal, int margin, int frame) {
+        QImage paper(frame, frame, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, seal, margin, margin, frame, frame);
+        return paper;
     };
-    int inkOfA = 0, aNearB = 0, inkOfB = 0, bNearA = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (inkA[size_t(y * w + x)]) {
-                ++inkOfA;
-                aNearB += near(inkB, x, y);
-            }
-            if (inkB[size_t(y * w + x)]) {
-                ++inkOfB;
-                bNearA += near(inkA, x, y);
-            }
-        }
-    ASSERT_GT(inkOfA, 1000);
-    EXPECT_GT(double(aNearB) / inkOfA, 0.95) << aNearB << " of " << inkOfA;
-    EXPECT_GT(double(bNearA) / inkOfB, 0.95) << bNearA << " of " << inkOfB;
+    const QImage frameA = onPaper(a, 5, 151);
+    const QImage frameB = onPaper(b, 5, 472).scaled(frameA.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Each seal's ink lies on or beside the other's: a pixel's worth of rounding is allowed.
+    EXPECT_GT(inkAgreement(frameA, frameB), 0.95);
+    EXPECT_GT(inkAgreement(frameB, frameA), 0.95);
 }
