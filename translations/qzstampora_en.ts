@@ -983,7 +983,7 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     </message>
     <message>
         <source>本软件仅供学习和制作示意图章之用,严禁用于伪造印章等任何违法活动,使用者须自行承担由此产生的一切法律责任。</source>
-        <translation>This program is only for learning and for illustrative seals. Never use it to forge a seal or for anything else against the law; the user bears all legal responsibility.</translation>
+        <translation>Only for learning and illustrative seals. Forging seals or any other unlawful use is forbidden; users bear all legal responsibility.</translation>
     </message>
     <message>
         <source>栩岚软件工作室</source>
@@ -991,7 +991,7 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     </message>
     <message>
         <source>自由软件,依照GPL-3.0-or-later发布</source>
-        <translation>Free software, released under GPL-3.0-or-later</translation>
+        <translation>Free software under GPL-3.0-or-later</translation>
     </message>
     <message>
         <source>退出</source>
@@ -1006,7 +1006,7 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     </message>
     <message>
         <source>格式序号</source>
-        <translation>Number</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>格式名称</source>
@@ -1582,7 +1582,7 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     </message>
     <message>
         <source>二值化阀值</source>
-        <translation>Binarization threshold</translation>
+        <translation>Binarize at</translation>
     </message>
     <message>
         <source>保存图片</source>
