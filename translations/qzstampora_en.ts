@@ -867,12 +867,180 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
         <source>图像处理失败!</source>
         <translation>Could not process the image: </translation>
     </message>
+    <message>
+        <source>栩岚印坊 ver:7.71</source>
+        <translation>QzStampora 7.71</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::FormatCommands</name>
+    <message>
+        <source>设置透明时,底色不起作用!</source>
+        <translation>The background colour has no effect while the seal is transparent.</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::PreviewPane</name>
+    <message>
+        <source>缩放 %1 (适合窗口)</source>
+        <translation>Zoom %1 (fit to window)</translation>
+    </message>
+    <message>
+        <source>缩放 %1</source>
+        <translation>Zoom %1</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::SealController</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>设置成功,退出程序!</source>
+        <translation>The default settings are restored; the program closes now.</translation>
+    </message>
+    <message>
+        <source>按清晰度缩放图章</source>
+        <translation>Scale Seal to Resolution</translation>
+    </message>
+    <message>
+        <source>图章的全部尺寸按新的图像dpi缩放:</source>
+        <translation>Scale every size of the seal to the new image dpi:</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::TPrintPanel</name>
+    <message>
+        <source>页边距(毫米)</source>
+        <translation>Margins (mm)</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>位置和尺寸</source>
+        <translation>Position and Size</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>宽(毫米)</source>
+        <translation>Width (mm)</translation>
+    </message>
+    <message>
+        <source>高(毫米)</source>
+        <translation>Height (mm)</translation>
+    </message>
+    <message>
+        <source>伽马</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>输出PDF文件...</source>
+        <translation>Export PDF...</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::TPrintPreview</name>
+    <message>
+        <source>打印失败!</source>
+        <translation>Printing failed.</translation>
+    </message>
+    <message>
+        <source>图章打印</source>
+        <translation>Print Seal</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_about</name>
+    <message>
+        <source>关于......</source>
+        <translation>About QzStampora</translation>
+    </message>
+    <message>
+        <source>栩岚印坊</source>
+        <translation>QzStampora</translation>
+    </message>
+    <message>
+        <source>本软件仅供学习和制作示意图章之用,严禁用于伪造印章等任何违法活动,使用者须自行承担由此产生的一切法律责任。</source>
+        <translation>Only for learning and illustrative seals. Forging seals or any other unlawful use is forbidden; users bear all legal responsibility.</translation>
+    </message>
+    <message>
+        <source>栩岚软件工作室</source>
+        <translation>Xulan Software Studio</translation>
+    </message>
+    <message>
+        <source>自由软件,依照GPL-3.0-or-later发布</source>
+        <translation>Free software under GPL-3.0-or-later</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_gs_save</name>
+    <message>
+        <source>图章格式保存</source>
+        <translation>Save Seal Format</translation>
+    </message>
+    <message>
+        <source>格式序号</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>格式名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>请输入格式名称!</source>
+        <translation>Please enter a name for the format.</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_gsxz</name>
+    <message>
+        <source>退出</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>图章格式选择</source>
+        <translation>Choose Seal Format</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
+    </message>
 </context>
 <context>
     <name>qzs::Tf_help</name>
     <message>
         <source>栩岚印坊 使用帮助</source>
-        <translation>栩岚印坊 (QzStampora) Help</translation>
+        <translation>QzStampora Help</translation>
     </message>
     <message>
         <source>1. 问:为什么选了以&quot;@&quot;开头的字体,文字是横倒的?
@@ -930,7 +1098,7 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     </message>
     <message>
         <source>栩岚印坊 软件许可协议</source>
-        <translation>栩岚印坊 (QzStampora) Licence</translation>
+        <translation>QzStampora Licence</translation>
     </message>
     <message>
         <source>本软件依照GNU通用公共许可证第3版或更新版本(GPL-3.0-or-later)发布。</source>
@@ -995,6 +1163,524 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     <message>
         <source>10. 专用章(合同专用章、财务专用章等):圆形或椭圆形,名称环行,用途横行于五角星下方。宋体。</source>
         <translation>10. Special-purpose seals (contract seals, finance seals and the like): round or oval, the name around the edge, the purpose in a straight line below the star. Song typeface.</translation>
+    </message>
+    <message>
+        <source>文件不能被建立!</source>
+        <translation>Could not create the file:</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>保存成功!</source>
+        <translation>Saved.</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_main</name>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>放大预览</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>缩小预览</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>实际像素</source>
+        <translation>Actual Pixels</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>Fit to Window</translation>
+    </message>
+    <message>
+        <source>栩岚印坊: 在右侧设置印章参数,左侧即时预览;文件菜单保存图章或保存为格式。</source>
+        <translation>QzStampora: set up the seal on the right, watch it on the left; save it from the File menu.</translation>
+    </message>
+    <message>
+        <source>文字%1</source>
+        <translation>Text %1</translation>
+    </message>
+    <message>
+        <source>一、在右侧&quot;输出参数&quot;页设置图像dpi、旋转角度和透明度。
+二、在&quot;边框&quot;页选择边框类型,输入边框的宽度和高度(毫米)及线宽(像素)。
+三、主弧形文字在窗口左下角的输入框中输入;副弧形文字在各自的页中输入。
+四、&quot;副文&quot;页可以放七行直排文字,&quot;自定义文字&quot;页可以放99个短文字。
+五、预览下方的页设置五星、外部图片和八条直线。
+六、每改一个参数,左侧的预览立即刷新;取消&quot;实时刷新界面&quot;后不再刷新。
+七、用&quot;文件&quot;菜单的&quot;保存图章&quot;保存为PNG、BMP、JPG、GIF或TIF图片,
+    用&quot;保存为格式&quot;把整个印章设计存为一个格式,以后用&quot;调用格式&quot;取回。
+</source>
+        <translation>1. Set the image dpi, the rotation angle and the opacity on the &quot;Output&quot; page on the right.
+2. On the &quot;Frames&quot; page choose the frame type and enter its width and height (mm) and line width (pixels).
+3. The main arc text goes into the box at the bottom left; the sub-arc texts go on their own pages.
+4. The &quot;Sub-texts&quot; page holds seven straight texts, the &quot;Custom Text&quot; page 99 short texts.
+5. The pages under the preview set the stars, the external picture and eight straight lines.
+6. The preview on the left follows every change at once; with &quot;Refresh while editing&quot; off it waits.
+7. &quot;Save Seal&quot; in the &quot;File&quot; menu saves a PNG, BMP, JPG, GIF or TIF picture;
+   &quot;Save as Format&quot; keeps the whole design as a format, and &quot;Load Format&quot; brings it back.
+</translation>
+    </message>
+    <message>
+        <source>ver:7.71
+  外部图片可以缩放和旋转;
+  增加自定义文字(99个);
+  增加按指定阀值二值化保存;
+  格式文件可以另存和导入。
+</source>
+        <translation>ver:7.71
+  External pictures can be scaled and turned;
+  custom texts (99 of them);
+  saving binarized at a chosen threshold;
+  format stores can be exported and imported.
+</translation>
+    </message>
+    <message>
+        <source>查看图章示例</source>
+        <translation>Sample Seals</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>图章预览</source>
+        <translation>Seal Preview</translation>
+    </message>
+    <message>
+        <source>图章示例</source>
+        <translation>Sample Seals</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>全角数字</source>
+        <translation>Full-width Digits</translation>
+    </message>
+    <message>
+        <source>更新列表</source>
+        <translation>Version History</translation>
+    </message>
+    <message>
+        <source>如果使用中有问题,请先看帮助</source>
+        <translation>In case of trouble, please read the help first</translation>
+    </message>
+    <message>
+        <source>输出参数</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>边框</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>弧形文字</source>
+        <translation>Arc Texts</translation>
+    </message>
+    <message>
+        <source>副文</source>
+        <translation>Sub-texts</translation>
+    </message>
+    <message>
+        <source>特效</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>自定义文字</source>
+        <translation>Custom Text</translation>
+    </message>
+    <message>
+        <source>生成图章</source>
+        <translation>Generate Seal</translation>
+    </message>
+    <message>
+        <source>软件路径</source>
+        <translation>Program folder</translation>
+    </message>
+    <message>
+        <source>双击打开路径所在目录</source>
+        <translation>Double-click to open the folder</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>保存图章</source>
+        <translation>Save Seal</translation>
+    </message>
+    <message>
+        <source>打印图章</source>
+        <translation>Print Seal</translation>
+    </message>
+    <message>
+        <source>按指定阀值对图章进行二值化保存</source>
+        <translation>Save Binarized at Threshold</translation>
+    </message>
+    <message>
+        <source>调用格式</source>
+        <translation>Load Format</translation>
+    </message>
+    <message>
+        <source>保存为格式</source>
+        <translation>Save as Format</translation>
+    </message>
+    <message>
+        <source>格式文件另存</source>
+        <translation>Export Format Store</translation>
+    </message>
+    <message>
+        <source>导入格式文件</source>
+        <translation>Import Format Store</translation>
+    </message>
+    <message>
+        <source>格式(&amp;O)</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>底色</source>
+        <translation>Background Colour</translation>
+    </message>
+    <message>
+        <source>边框颜色</source>
+        <translation>Frame Colour</translation>
+    </message>
+    <message>
+        <source>线颜色</source>
+        <translation>Line Colour</translation>
+    </message>
+    <message>
+        <source>弧形文字字体</source>
+        <translation>Arc Text Font</translation>
+    </message>
+    <message>
+        <source>副文文字字体</source>
+        <translation>Sub-text Font</translation>
+    </message>
+    <message>
+        <source>实心五星字体</source>
+        <translation>Solid Star Font</translation>
+    </message>
+    <message>
+        <source>空心五星字体</source>
+        <translation>Hollow Star Font</translation>
+    </message>
+    <message>
+        <source>自定义文字字体</source>
+        <translation>Custom Text Font</translation>
+    </message>
+    <message>
+        <source>五星颜色</source>
+        <translation>Star Colour</translation>
+    </message>
+    <message>
+        <source>弧形文字颜色</source>
+        <translation>Arc Text Colour</translation>
+    </message>
+    <message>
+        <source>副文文字颜色</source>
+        <translation>Sub-text Colour</translation>
+    </message>
+    <message>
+        <source>自定义文字颜色</source>
+        <translation>Custom Text Colour</translation>
+    </message>
+    <message>
+        <source>五星/边框/线/弧形文字/副文/自定义文字颜色</source>
+        <translation>Colour of Stars, Frames, Lines, Arc Texts, Sub-texts and Custom Texts</translation>
+    </message>
+    <message>
+        <source>按清晰度缩放图章...</source>
+        <translation>Scale Seal to Resolution...</translation>
+    </message>
+    <message>
+        <source>系统(&amp;S)</source>
+        <translation>&amp;System</translation>
+    </message>
+    <message>
+        <source>不使用皮肤外观</source>
+        <translation>No Skin</translation>
+    </message>
+    <message>
+        <source>生成桌面快捷图标</source>
+        <translation>Create Desktop Shortcut</translation>
+    </message>
+    <message>
+        <source>恢复默认设置</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>印章知识</source>
+        <translation>Seal Reference</translation>
+    </message>
+    <message>
+        <source>软件许可协议</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>语言/Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>自动/Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>公章尺寸大小规定</source>
+        <translation>Official Seal Sizes</translation>
+    </message>
+    <message>
+        <source>显示位置类型</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>图片文件</source>
+        <translation>Picture file</translation>
+    </message>
+    <message>
+        <source>图章输出参数设置</source>
+        <translation>Seal Output Settings</translation>
+    </message>
+    <message>
+        <source>随清晰度缩放</source>
+        <translation>Scale with dpi</translation>
+    </message>
+    <message>
+        <source>改变图像dpi时,图章的全部尺寸(像素)随之缩放,图章样子不变</source>
+        <translation>When the image dpi changes, every size of the seal in pixels changes with it and the seal keeps its look</translation>
+    </message>
+    <message>
+        <source>双击选择条纹图片</source>
+        <translation>Double-click to choose a pattern picture</translation>
+    </message>
+    <message>
+        <source>主边框</source>
+        <translation>Main Frame</translation>
+    </message>
+    <message>
+        <source>副边框%1</source>
+        <translation>Sub-frame %1</translation>
+    </message>
+    <message>
+        <source>文字见左下角的输入框</source>
+        <translation>The text is in the box at the bottom left</translation>
+    </message>
+    <message>
+        <source>文字字体</source>
+        <translation>Text Font</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>Text Colour</translation>
+    </message>
+    <message>
+        <source>主弧形</source>
+        <translation>Main Arc</translation>
+    </message>
+    <message>
+        <source>副弧形%1</source>
+        <translation>Sub-arc %1</translation>
+    </message>
+    <message>
+        <source>副文%1</source>
+        <translation>Sub-text %1</translation>
+    </message>
+    <message>
+        <source>马赛克/柔化</source>
+        <translation>Mosaic/Soften</translation>
+    </message>
+    <message>
+        <source>图像透明度</source>
+        <translation>Image Opacity</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>实心五星</source>
+        <translation>Solid Star</translation>
+    </message>
+    <message>
+        <source>空心五星</source>
+        <translation>Hollow Star</translation>
+    </message>
+    <message>
+        <source>外部图片</source>
+        <translation>External Picture</translation>
+    </message>
+    <message>
+        <source>线%1</source>
+        <translation>Line %1</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_mosaic</name>
+    <message>
+        <source>正在处理,请少等......</source>
+        <translation>Working, please wait......</translation>
+    </message>
+    <message>
+        <source>处理完毕</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>处理已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>马赛克/柔化特效处理</source>
+        <translation>Mosaic and Soften Effects</translation>
+    </message>
+    <message>
+        <source>打开图片</source>
+        <translation>Open Picture</translation>
+    </message>
+    <message>
+        <source>还原图片</source>
+        <translation>Restore Picture</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>二值化阀值</source>
+        <translation>Binarize at</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>保存图片并退出</source>
+        <translation>Save and Close</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>马赛克处理</source>
+        <translation>Mosaic</translation>
+    </message>
+    <message>
+        <source>柔化处理</source>
+        <translation>Soften</translation>
+    </message>
+    <message>
+        <source>马赛克次数</source>
+        <translation>Mosaic passes</translation>
+    </message>
+    <message>
+        <source>块大小</source>
+        <translation>Block size</translation>
+    </message>
+    <message>
+        <source>杂点比例</source>
+        <translation>Noise ratio</translation>
+    </message>
+    <message>
+        <source>柔化系数</source>
+        <translation>Softening factor</translation>
+    </message>
+    <message>
+        <source>做旧</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>换一个</source>
+        <translation>Try Another</translation>
+    </message>
+    <message>
+        <source>撤销做旧</source>
+        <translation>Undo Age</translation>
+    </message>
+    <message>
+        <source>做旧强度</source>
+        <translation>Age strength</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_samples</name>
+    <message>
+        <source>图章示例</source>
+        <translation>Sample Seals</translation>
+    </message>
+    <message>
+        <source>双击一个示例, 或选中后按&quot;使用此样式&quot;, 把它调入设计界面。</source>
+        <translation>Double-click a sample, or select it and press &quot;Use This Style&quot;, to load it into the designer.</translation>
+    </message>
+    <message>
+        <source>使用此样式</source>
+        <translation>Use This Style</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>qzs::Tf_tmd</name>
+    <message>
+        <source>透明</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>打开图片</source>
+        <translation>Open Picture</translation>
+    </message>
+    <message>
+        <source>保存调整后图片</source>
+        <translation>Save Adjusted Picture</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Pictures</translation>
     </message>
 </context>
 </TS>

@@ -142,6 +142,11 @@ inline const char* StarFont(bool solid) { return solid ? SolidStarFont : HollowS
 inline constexpr const char* NoSkin = "N26";
 inline constexpr const char* DesktopShortcut = "N30";
 inline constexpr const char* RestoreDefaults = "N13";
+// 语言/Language: the language of the next start
+inline constexpr const char* LanguageMenu = "N_language";
+inline constexpr const char* LanguageAutomatic = "N_language_auto";
+inline constexpr const char* LanguageChinese = "N_language_zh";
+inline constexpr const char* LanguageEnglish = "N_language_en";
 // 帮助
 inline constexpr const char* Help = "N9";
 inline constexpr const char* SealKnowledge = "N39";

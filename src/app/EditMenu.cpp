@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -59,10 +60,11 @@ private:
 
 } // namespace
 
+// The menu is one of the main window's: its texts are translated with the others.
 void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
 {
     QMenuBar* bar = w.menuBar();
-    auto* menu = new QMenu("编辑(&E)", bar);
+    auto* menu = new QMenu(QCoreApplication::translate("qzs::Tf_main", "编辑(&E)"), bar);
     menu->setObjectName(Control::EditMenu);
     const QList<QAction*> menus = bar->actions();
     // After "文件".
@@ -71,18 +73,22 @@ void InstallEditMenu(QMainWindow& w, PreviewPane& pane)
     else
         bar->addMenu(menu);
 
-    QAction* undo = addAction(menu, Command::Undo, "撤销", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    QAction* redo = addAction(menu, Command::Redo, "重做",
+    QAction* undo = addAction(menu, Command::Undo, QCoreApplication::translate("qzs::Tf_main", "撤销"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = addAction(menu, Command::Redo, QCoreApplication::translate("qzs::Tf_main", "重做"),
                               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
     menu->addSeparator();
 
-    QAction* in = addAction(menu, Command::ZoomIn, "放大预览",
+    QAction* in = addAction(menu, Command::ZoomIn, QCoreApplication::translate("qzs::Tf_main", "放大预览"),
                             {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    QAction* out = addAction(menu, Command::ZoomOut, "缩小预览", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    QAction* actual = addAction(menu, Command::ZoomActual, "实际像素", {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    QAction* fit = addAction(menu, Command::ZoomFit, "适合窗口", {QKeySequence(Qt::CTRL | Qt::Key_9)});
+    QAction* out = addAction(menu, Command::ZoomOut, QCoreApplication::translate("qzs::Tf_main", "缩小预览"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    QAction* actual = addAction(menu, Command::ZoomActual, QCoreApplication::translate("qzs::Tf_main", "实际像素"),
+                                {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    QAction* fit = addAction(menu, Command::ZoomFit, QCoreApplication::translate("qzs::Tf_main", "适合窗口"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_9)});
     QObject::connect(in, &QAction::triggered, &pane, [&pane] { pane.zoomBy(1); });
     QObject::connect(out, &QAction::triggered, &pane, [&pane] { pane.zoomBy(-1); });
     QObject::connect(actual, &QAction::triggered, &pane, &PreviewPane::actualPixels);

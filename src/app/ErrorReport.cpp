@@ -15,6 +15,11 @@ ErrorReporter& reporter()
 
 } // namespace
 
+QString AppTitleText()
+{
+    return QCoreApplication::translate("qzs", AppTitle);
+}
+
 QString ErrorReportText(const QString& message)
 {
     if (message.isEmpty() || message.back() <= QChar('.'))
@@ -29,7 +34,7 @@ void ShowErrorReport(const QString& message)
         reporter()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(AppTitle), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, AppTitleText(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The application's error report: an error that escapes a command or a window event is
 // shown to the user, and the program goes on with the next event.
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <functional>
 
 namespace qzs {
 
-inline const char* const AppTitle = "栩岚印坊 ver:7.71";
+// The main window's title and the report's caption; AppTitleText() is the one shown.
+inline const char* const AppTitle = QT_TRANSLATE_NOOP("qzs", "栩岚印坊 ver:7.71");
+QString AppTitleText();
 
 // The text of the report: the message with "." appended, unless it is empty or already
 // ends in a character that sorts at or before "." (so "...!" stays as it is).

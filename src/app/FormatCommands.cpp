@@ -188,7 +188,7 @@ void FormatCommands::chooseBackgroundColour()
 {
     colourCommand(Command::BackgroundColour, m_comp.backgroundColor(), false, [this](TColor c) {
         if (m_comp.design().isChecked(OutputControls().transparent))
-            ShowMessageBox("设置透明时,底色不起作用!", &m_window, "提示", MB_OK);
+            ShowMessageBox(tr("设置透明时,底色不起作用!"), &m_window, QCoreApplication::translate("qzs", "提示"), MB_OK);
         m_comp.setBackgroundColor(c);
     });
 }

@@ -6,6 +6,7 @@
 #include "formats/FormatSlots.h"
 #include "elements/Gbk.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +20,10 @@ namespace qzs {
 namespace {
 
 // The frame both slot dialogs share: caption, font, size and the list of the 99 slots.
-QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const char* caption, const QString& storeFile)
+QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const QString& caption, const QString& storeFile)
 {
     dlg->setObjectName(name);
-    dlg->setWindowTitle(QString::fromUtf8(caption));
+    dlg->setWindowTitle(caption);
     dlg->setFont(Tf_main::WindowFont());
     dlg->resize(466, 290);
     RememberWindowState(dlg);
@@ -33,11 +34,11 @@ QListWidget* setUpSlotDialog(QDialog* dlg, const char* name, const char* caption
 }
 
 // A centred row of the action button (`BitBtn1`) and "退出" (`BitBtn2`), which rejects.
-QHBoxLayout* buttonRow(QDialog* dlg, const char* caption, QPushButton*& action)
+QHBoxLayout* buttonRow(QDialog* dlg, const QString& caption, QPushButton*& action)
 {
-    action = new QPushButton(QString::fromUtf8(caption));
+    action = new QPushButton(caption);
     action->setObjectName(Control::Slots::ActionButton);
-    auto* quit = new QPushButton("退出");
+    auto* quit = new QPushButton(QCoreApplication::translate("qzs::Tf_gsxz", "退出"));
     quit->setObjectName(Control::Slots::ExitButton);
     QObject::connect(quit, &QPushButton::clicked, dlg, &QDialog::reject);
     auto* row = new QHBoxLayout;
@@ -52,11 +53,11 @@ QHBoxLayout* buttonRow(QDialog* dlg, const char* caption, QPushButton*& action)
 
 Tf_gsxz::Tf_gsxz(const QString& storeFile, QWidget* parent) : QDialog(parent)
 {
-    m_list = setUpSlotDialog(this, Control::Slots::ChooseWindow, "图章格式选择", storeFile);
+    m_list = setUpSlotDialog(this, Control::Slots::ChooseWindow, tr("图章格式选择"), storeFile);
     QPushButton* choose = nullptr;
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_list);
-    root->addLayout(buttonRow(this, "选择", choose));
+    root->addLayout(buttonRow(this, tr("选择"), choose));
     connect(choose, &QPushButton::clicked, this, &Tf_gsxz::choose);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Tf_gsxz::choose);
 }
@@ -73,7 +74,7 @@ void Tf_gsxz::choose()
 
 Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(parent)
 {
-    m_list = setUpSlotDialog(this, Control::Slots::SaveWindow, "图章格式保存", storeFile);
+    m_list = setUpSlotDialog(this, Control::Slots::SaveWindow, tr("图章格式保存"), storeFile);
     m_label3 = new QLabel("-1");
     m_label3->setObjectName(Control::Slots::Number);
     m_name = new QLineEdit;
@@ -81,15 +82,15 @@ Tf_gs_save::Tf_gs_save(const QString& storeFile, QWidget* parent) : QDialog(pare
     SetTag(m_name, 1); // the name comes from the slot chosen, not from the last time
     m_name->setMaxLength(80);
     auto* row1 = new QHBoxLayout;
-    row1->addWidget(new QLabel("格式序号"));
+    row1->addWidget(new QLabel(tr("格式序号")));
     row1->addWidget(m_label3);
-    row1->addWidget(new QLabel("格式名称"));
+    row1->addWidget(new QLabel(tr("格式名称")));
     row1->addWidget(m_name, 1);
     QPushButton* save = nullptr;
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_list);
     root->addLayout(row1);
-    root->addLayout(buttonRow(this, "保存", save));
+    root->addLayout(buttonRow(this, tr("保存"), save));
     connect(m_list, &QListWidget::itemClicked, this, &Tf_gs_save::showChosenSlot);
     connect(save, &QPushButton::clicked, this, &Tf_gs_save::save);
 }
@@ -122,7 +123,8 @@ void Tf_gs_save::save()
         return;
     m_name->setText(m_name->text().trimmed());
     if (m_name->text().isEmpty()) {
-        QMessageBox::information(this, "提示", "请输入格式名称!");
+        const QString text = tr("请输入格式名称!");
+        QMessageBox::information(this, QCoreApplication::translate("qzs", "提示"), text);
         return;
     }
     m_result = row + 1;

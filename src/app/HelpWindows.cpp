@@ -11,6 +11,7 @@
 #include "raster/RasterCommon.h"
 #include "seal/SealComposition.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,14 +35,14 @@ void SaveTextLines(const QString& text, const QString& file)
     try {
         WriteFileAtomic(file, bytes, QString());
     } catch (const QzError&) {
-        throw QzError("文件不能被建立!\r\n" + DisplayPath(file));
+        throw QzError(QCoreApplication::translate("qzs::Tf_help", "文件不能被建立!") + "\r\n" + DisplayPath(file));
     }
 }
 
 Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
 {
     setObjectName(Control::Help::Window);
-    setWindowTitle("帮助");
+    setWindowTitle(tr("帮助"));
     setFont(Tf_main::WindowFont());
     resize(640, 480);
 
@@ -62,10 +63,10 @@ Tf_help::Tf_help(QWidget* parent) : QDialog(parent)
     panel1->setObjectName(Control::Help::ButtonBar);
     panel1->setFixedHeight(41);
     auto* h = new QHBoxLayout(panel1);
-    auto* save = new QPushButton("另存为", panel1);
+    auto* save = new QPushButton(tr("另存为"), panel1);
     save->setObjectName(Control::Help::SaveAsButton);
     save->setAutoDefault(false);
-    auto* exit = new QPushButton("退出", panel1);
+    auto* exit = new QPushButton(tr("退出"), panel1);
     exit->setObjectName(Control::Help::ExitButton);
     exit->setAutoDefault(false);
     h->addStretch(1);
@@ -122,7 +123,8 @@ void Tf_help::saveTextAs()
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     SaveTextLines(text(), dlg.selectedFiles().first());
-    QMessageBox box(QMessageBox::Information, "提示", "保存成功!", QMessageBox::Ok, this);
+    const QString text = tr("保存成功!");
+    QMessageBox box(QMessageBox::Information, QCoreApplication::translate("qzs", "提示"), text, QMessageBox::Ok, this);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
@@ -205,7 +207,7 @@ QImage Tf_about::SealPicture()
 Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
 {
     setObjectName(Control::About::Window);
-    setWindowTitle("关于......");
+    setWindowTitle(tr("关于......"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(417, 232);
@@ -213,7 +215,7 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
     RememberWindowState(this);
 
     auto* v = new QVBoxLayout(this);
-    auto* label1 = new QLabel("栩岚印坊", this);
+    auto* label1 = new QLabel(tr("栩岚印坊"), this);
     label1->setObjectName(Control::About::Title);
     LogFont lishu;
     lishu.face = QStringLiteral("隶书");
@@ -229,17 +231,16 @@ Tf_about::Tf_about(QWidget* parent) : QDialog(parent)
     bf.setBold(true);
     label2->setFont(bf);
     label2->setAlignment(Qt::AlignCenter);
-    auto* label6 = new QLabel(
-        "本软件仅供学习和制作示意图章之用,严禁用于伪造印章等任何违法活动,"
-        "使用者须自行承担由此产生的一切法律责任。",
-        this);
+    auto* label6 = new QLabel(tr("本软件仅供学习和制作示意图章之用,严禁用于伪造印章等任何违法活动,"
+                                 "使用者须自行承担由此产生的一切法律责任。"),
+                              this);
     label6->setObjectName(Control::About::Warning);
     label6->setWordWrap(true);
-    auto* info1 = new QLabel("栩岚软件工作室", this);
+    auto* info1 = new QLabel(tr("栩岚软件工作室"), this);
     info1->setObjectName(Control::About::Maker);
-    auto* info2 = new QLabel("自由软件,依照GPL-3.0-or-later发布", this);
+    auto* info2 = new QLabel(tr("自由软件,依照GPL-3.0-or-later发布"), this);
     info2->setObjectName(Control::About::Licence);
-    auto* exit = new QPushButton("退出", this);
+    auto* exit = new QPushButton(tr("退出"), this);
     exit->setObjectName(Control::About::ExitButton);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 

@@ -101,8 +101,13 @@ void PreviewPane::fitToWindow()
 
 QString PreviewPane::zoomText() const
 {
-    const QString percent = QString::number(std::lround(m_zoom * 100)) + "%";
-    return m_fit ? "缩放 " + percent + " (适合窗口)" : "缩放 " + percent;
+    return ZoomText(m_zoom, m_fit);
+}
+
+QString PreviewPane::ZoomText(double zoom, bool fit)
+{
+    const QString percent = QString::number(std::lround(zoom * 100)) + "%";
+    return fit ? tr("缩放 %1 (适合窗口)").arg(percent) : tr("缩放 %1").arg(percent);
 }
 
 void PreviewPane::zoomAt(double factor, QPoint viewportPos)

@@ -37,6 +37,7 @@ public:
     void fitToWindow();
     // "缩放 100%", "缩放 73% (适合窗口)".
     QString zoomText() const;
+    static QString ZoomText(double zoom, bool fit);
 
 signals:
     void zoomChanged();

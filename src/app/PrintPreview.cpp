@@ -11,6 +11,7 @@
 #include "seal/Folders.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -125,30 +126,30 @@ TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
 
-    auto* marginBox = new QGroupBox("页边距(毫米)", this);
+    auto* marginBox = new QGroupBox(tr("页边距(毫米)"), this);
     auto* marginForm = new QFormLayout(marginBox);
-    const char* captions[4] = {"左", "上", "右", "下"};
+    const QString captions[4] = {tr("左"), tr("上"), tr("右"), tr("下")};
     for (int i = 0; i < 4; ++i) {
         auto* spin = new QDoubleSpinBox(marginBox);
         spin->setObjectName(Control::Print::Margins[i]);
         spin->setRange(0, PrintSettings::MaxMargin);
         spin->setDecimals(1);
         spin->setSingleStep(1);
-        marginForm->addRow(QString::fromUtf8(captions[i]), spin);
+        marginForm->addRow(captions[i], spin);
         m_margins[i] = spin;
     }
     root->addWidget(marginBox);
 
-    auto* placeBox = new QGroupBox("位置和尺寸", this);
+    auto* placeBox = new QGroupBox(tr("位置和尺寸"), this);
     auto* placeForm = new QFormLayout(placeBox);
     m_position = new QComboBox(placeBox);
     m_position->setObjectName(Control::Print::Position);
     m_position->addItems(PrintPositionNames());
-    placeForm->addRow("位置", m_position);
+    placeForm->addRow(tr("位置"), m_position);
     m_sizeMode = new QComboBox(placeBox);
     m_sizeMode->setObjectName(Control::Print::SizeMode);
     m_sizeMode->addItems(PrintSizeModeNames());
-    placeForm->addRow("尺寸", m_sizeMode);
+    placeForm->addRow(tr("尺寸"), m_sizeMode);
     auto sizeSpin = [&](const char* name) {
         auto* spin = new QDoubleSpinBox(placeBox);
         spin->setObjectName(name);
@@ -158,17 +159,17 @@ TPrintPanel::TPrintPanel(QWidget* parent) : QWidget(parent)
     };
     m_width = sizeSpin(Control::Print::Width);
     m_height = sizeSpin(Control::Print::Height);
-    placeForm->addRow("宽(毫米)", m_width);
-    placeForm->addRow("高(毫米)", m_height);
+    placeForm->addRow(tr("宽(毫米)"), m_width);
+    placeForm->addRow(tr("高(毫米)"), m_height);
     m_gamma = new QDoubleSpinBox(placeBox);
     m_gamma->setObjectName(Control::Print::Gamma);
     m_gamma->setRange(PrintSettings::MinGamma, PrintSettings::MaxGamma);
     m_gamma->setDecimals(2);
     m_gamma->setSingleStep(0.1);
-    placeForm->addRow("伽马", m_gamma);
+    placeForm->addRow(tr("伽马"), m_gamma);
     root->addWidget(placeBox);
 
-    auto* pdf = new QPushButton("输出PDF文件...", this);
+    auto* pdf = new QPushButton(tr("输出PDF文件..."), this);
     pdf->setObjectName(Control::Print::PdfButton);
     root->addWidget(pdf);
     root->addStretch(1);
@@ -238,7 +239,7 @@ TPrintPreview::TPrintPreview(const QImage& previewImage, int dpi, const PrintCon
 {
     // Margins are ours, measured from the paper's edge.
     m_printer->setFullPage(true);
-    m_printer->setDocName(QString::fromUtf8(PrintTaskName));
+    m_printer->setDocName(tr(PrintTaskName));
     m_printer->setPageLayout(config.page);
     // Without any printer the page goes to a PDF file.
     if (QPrinterInfo::availablePrinters().isEmpty())
@@ -246,7 +247,7 @@ TPrintPreview::TPrintPreview(const QImage& previewImage, int dpi, const PrintCon
 
     m_dialog = new QPrintPreviewDialog(m_printer.get(), parent);
     m_dialog->setObjectName(Control::Print::Window);
-    m_dialog->setWindowTitle(QString::fromUtf8(PrintTaskName));
+    m_dialog->setWindowTitle(tr(PrintTaskName));
     m_panel = new TPrintPanel;
     m_panel->setFont(Tf_main::WindowFont());
     m_panel->setSettings(config.settings);
@@ -301,7 +302,7 @@ void TPrintPreview::paint(QPrinter* printer) const
     printer->setFullPage(true);
     QPainter p;
     if (!p.begin(printer))
-        throw QzError("打印失败!");
+        throw QzError(tr("打印失败!"));
     const QRectF paperMm = printer->paperRect(QPrinter::Millimeter);
     const QRectF paperPx = printer->paperRect(QPrinter::DevicePixel);
     if (paperMm.isEmpty() || paperPx.isEmpty())
@@ -338,12 +339,12 @@ void TPrintPreview::printToPdf(const QString& fileName) const
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(file.tempPath());
-        pdf.setDocName(QString::fromUtf8(PrintTaskName));
+        pdf.setDocName(tr(PrintTaskName));
         pdf.setPageLayout(config().page);
         paint(&pdf);
     }
     if (QFileInfo(file.tempPath()).size() == 0)
-        throw QzError("文件保存失败!\r\n" + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "文件保存失败!") + "\r\n" + fileName);
     file.commit();
 }
 

@@ -5,6 +5,7 @@
 #include "seal/PrintLayout.h"
 #include "seal/VectorExport.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QWidget>
@@ -19,7 +20,7 @@ class QPrintPreviewDialog;
 namespace qzs {
 
 inline const char* const PrintSettingsFileName = "Print.cfg";
-inline const char* const PrintTaskName = "图章打印";
+inline const char* const PrintTaskName = QT_TRANSLATE_NOOP("qzs::TPrintPreview", "图章打印");
 
 // "Print.cfg" in the configuration folder: $XDG_CONFIG_HOME/QzStampora/Print.cfg.
 QString DefaultPrintSettingsFile();

@@ -1,5 +1,7 @@
 #include "app/QtTranslations.h"
 
+#include "app/ErrorReport.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -41,6 +43,12 @@ Language InstallTranslations(const QString& settingsFile, const QString& folder)
         language = Language::Chinese;
     InstallQtTranslations(language);
     return language;
+}
+
+Language ShownLanguage()
+{
+    // Every English text differs from its source; the window title stands for them all.
+    return AppTitleText() == QString::fromUtf8(AppTitle) ? Language::Chinese : Language::English;
 }
 
 } // namespace qzs

@@ -17,4 +17,8 @@ bool InstallQtTranslations(Language language = Language::Chinese);
 // chooses, the program's translation (from `folder`) and Qt's for it.
 Language InstallTranslations(const QString& settingsFile, const QString& folder = TranslationsFolder());
 
+// The language the program's texts are shown in now: English once its translation is
+// installed, else the program's own.
+Language ShownLanguage();
+
 } // namespace qzs

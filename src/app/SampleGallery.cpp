@@ -75,10 +75,10 @@ Tf_samples::Tf_samples(const QString& storeFile, std::function<void(int, const Q
     : QDialog(parent), m_use(std::move(use))
 {
     setObjectName(Control::Samples::Window);
-    setWindowTitle("图章示例");
+    setWindowTitle(tr("图章示例"));
     setFont(Tf_main::WindowFont());
     auto* root = new QVBoxLayout(this);
-    auto* hint = new QLabel("双击一个示例, 或选中后按\"使用此样式\", 把它调入设计界面。", this);
+    auto* hint = new QLabel(tr("双击一个示例, 或选中后按\"使用此样式\", 把它调入设计界面。"), this);
     root->addWidget(hint);
 
     m_list = new QListWidget(this);
@@ -99,9 +99,9 @@ Tf_samples::Tf_samples(const QString& storeFile, std::function<void(int, const Q
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_useButton = new QPushButton("使用此样式", this);
+    m_useButton = new QPushButton(tr("使用此样式"), this);
     m_useButton->setObjectName(Control::Samples::UseButton);
-    auto* close = new QPushButton("关闭", this);
+    auto* close = new QPushButton(tr("关闭"), this);
     close->setObjectName(Control::Samples::CloseButton);
     buttons->addWidget(m_useButton);
     buttons->addWidget(close);

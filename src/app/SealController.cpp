@@ -11,6 +11,7 @@
 #include "app/Tf_mosaic.h"
 #include "app/Tf_tmd.h"
 #include "app/PrintPreview.h"
+#include "app/QtTranslations.h"
 #include "app/SampleGallery.h"
 #include "formats/FormatStore.h"
 #include "raster/ImageWriters.h"
@@ -22,6 +23,7 @@
 #include <QScopeGuard>
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -96,6 +98,31 @@ void SealController::readSettings()
         if (auto* follow = m_window->control<QCheckBox>(Control::FollowResolution))
             follow->setChecked(s.followResolution);
     });
+    showLanguageChoice(ReadLanguageChoice(settingsFile()));
+}
+
+void SealController::showLanguageChoice(LanguageChoice choice)
+{
+    const char* name = choice == LanguageChoice::Chinese   ? Command::LanguageChinese
+                       : choice == LanguageChoice::English ? Command::LanguageEnglish
+                                                           : Command::LanguageAutomatic;
+    m_window->action(name)->setChecked(true);
+}
+
+void SealController::chooseLanguage(LanguageChoice choice)
+{
+    const QString file = settingsFile();
+    const LanguageChoice kept = ReadLanguageChoice(file);
+    try {
+        WriteLanguageChoice(file, choice);
+    } catch (...) {
+        showLanguageChoice(kept); // the menu shows what the next start will take
+        throw;
+    }
+    // The windows are built in one language; the next start builds them in the other.
+    // Said in both, since the reader may know only the one to come.
+    if (ResolveLanguage(choice) != ShownLanguage())
+        notice(QStringLiteral("语言在程序重新启动后切换。\nThe language changes after a restart."));
 }
 
 bool SealController::followsResolution() const
@@ -138,7 +165,7 @@ void SealController::showResult()
 
 void SealController::notice(const QString& text)
 {
-    ShowMessageBox(text, m_window.get(), "提示", MB_OK);
+    ShowMessageBox(text, m_window.get(), QCoreApplication::translate("qzs", "提示"), MB_OK);
 }
 
 void SealController::connectMenus()
@@ -155,6 +182,11 @@ void SealController::connectMenus()
     on(Command::RestoreDefaults, &SealController::restoreDefaultSettings);
     on(Command::PrintSeal, &SealController::printSeal);
     on(Command::ScaleToResolution, &SealController::askResolutionAndScale);
+    for (const auto& [name, choice] : {std::pair{Command::LanguageAutomatic, LanguageChoice::Automatic},
+                                       std::pair{Command::LanguageChinese, LanguageChoice::Chinese},
+                                       std::pair{Command::LanguageEnglish, LanguageChoice::English}})
+        connect(m_window->action(name), &QAction::triggered, this,
+                [this, choice] { guarded([&] { chooseLanguage(choice); }); });
     if (auto* b = m_window->control<QPushButton>(PictureControls().file))
         connect(b, &QPushButton::clicked, this, [this] { guarded([this] { chooseExternalPicture(); }); });
     // The tools on the effects page.
@@ -171,11 +203,11 @@ bool SealController::SaveSealTo(const QString& fileName)
     const bool saved = SaveSeal(
         m_comp, fileName,
         [this](const QString& question) {
-            return ShowMessageBox(question, m_window.get(), "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+            return ShowMessageBox(question, m_window.get(), tr("警告"), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
         },
         [this](const QString& text) { notice(text); });
     if (saved)
-        notice(QString::fromUtf8(kSaveSucceeded));
+        notice(QCoreApplication::translate("qzs", kSaveSucceeded));
     return saved;
 }
 
@@ -278,7 +310,7 @@ void SealController::importFormatStore()
 void SealController::restoreDefaultSettings()
 {
     DeleteSettingsFile(settingsFile());
-    notice("设置成功,退出程序!");
+    notice(tr("设置成功,退出程序!"));
     m_window->skipSettings = true;
     m_comp.skipSettings = true;
     m_window->close();
@@ -304,7 +336,7 @@ void SealController::askResolutionAndScale()
 {
     bool ok = false;
     const ParamDef& qxd = ParamTable::instance().at(OutputControls().resolution);
-    const int dpi = QInputDialog::getInt(m_window.get(), "按清晰度缩放图章", "图章的全部尺寸按新的图像dpi缩放:",
+    const int dpi = QInputDialog::getInt(m_window.get(), tr("按清晰度缩放图章"), tr("图章的全部尺寸按新的图像dpi缩放:"),
                                          m_comp.design().value(qxd.control), qxd.minimum, qxd.maximum, 1, &ok);
     if (ok)
         ScaleToResolution(dpi);
@@ -314,7 +346,7 @@ void SealController::showSamples()
 {
     const QString store = SamplesFile();
     if (store.isEmpty())
-        throw QzError("文件不存在!" + QString::fromUtf8(SamplesFileName));
+        throw QzError(QCoreApplication::translate("qzs", "文件不存在!") + QString::fromUtf8(SamplesFileName));
     Tf_samples gallery(store, [this, store](int slot, const QString& name) { LoadDesign(store, slot, name); },
                        m_window.get());
     gallery.exec();

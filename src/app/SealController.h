@@ -4,6 +4,7 @@
 // of the menus drive them.
 #include "app/ResolutionFollower.h"
 #include "formats/FormatSlots.h"
+#include "formats/Language.h"
 #include "seal/SealComposition.h"
 
 #include <QObject>
@@ -64,6 +65,9 @@ private:
     bool followsResolution() const;
     void showSamples();
     void chooseExternalPicture();
+    // "语言/Language": kept in the settings file for the next start.
+    void chooseLanguage(LanguageChoice choice);
+    void showLanguageChoice(LanguageChoice choice);
     void notice(const QString& text);
 
     SealComposition m_comp;

@@ -105,7 +105,7 @@ QFont Tf_main::WindowFont()
 
 QString Tf_main::statusIdleText()
 {
-    return QStringLiteral("栩岚印坊: 在右侧设置印章参数,左侧即时预览;文件菜单保存图章或保存为格式。");
+    return tr("栩岚印坊: 在右侧设置印章参数,左侧即时预览;文件菜单保存图章或保存为格式。");
 }
 
 void Tf_main::FormCreate()
@@ -137,7 +137,7 @@ void Tf_main::FormShow()
     binarizedSave = false;
     // The application's title is AppTitle (the error report's caption); it is not made
     // the display name, which the window system would append to every other title.
-    setWindowTitle(QString::fromUtf8(AppTitle));
+    setWindowTitle(AppTitleText());
     skipSettings = false;
     for (QTabWidget* pc : {m_pgc1, m_pageControl2, m_pgc2, m_pageControl4, m_pageControl5, m_pageControl6})
         pc->setCurrentIndex(0);
@@ -161,7 +161,7 @@ void Tf_main::finishStartup()
         guarded(m_hooks.startupPrepare);
     m_lst1->clear();
     for (int i = 1; i <= FreeTextCount; ++i)
-        m_lst1->addItem("文字" + QString::number(i));
+        m_lst1->addItem(tr("文字%1").arg(i));
     {
         const QSignalBlocker block(m_lst1); // selecting the first entry loads nothing
         m_lst1->setCurrentRow(0);

@@ -5,8 +5,10 @@
 #include "app/ImageView.h"
 #include "app/PreviewPane.h"
 #include "app/Tf_main.h"
+#include "formats/FormatSlots.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +25,8 @@ namespace qzs {
 
 namespace {
 
-const char* const UsageNotes =
+const char* const UsageNotes = QT_TRANSLATE_NOOP(
+    "qzs::Tf_main",
     "一、在右侧\"输出参数\"页设置图像dpi、旋转角度和透明度。\n"
     "二、在\"边框\"页选择边框类型,输入边框的宽度和高度(毫米)及线宽(像素)。\n"
     "三、主弧形文字在窗口左下角的输入框中输入;副弧形文字在各自的页中输入。\n"
@@ -31,14 +34,15 @@ const char* const UsageNotes =
     "五、预览下方的页设置五星、外部图片和八条直线。\n"
     "六、每改一个参数,左侧的预览立即刷新;取消\"实时刷新界面\"后不再刷新。\n"
     "七、用\"文件\"菜单的\"保存图章\"保存为PNG、BMP、JPG、GIF或TIF图片,\n"
-    "    用\"保存为格式\"把整个印章设计存为一个格式,以后用\"调用格式\"取回。\n";
+    "    用\"保存为格式\"把整个印章设计存为一个格式,以后用\"调用格式\"取回。\n");
 
-const char* const VersionHistory =
+const char* const VersionHistory = QT_TRANSLATE_NOOP(
+    "qzs::Tf_main",
     "ver:7.71\n"
     "  外部图片可以缩放和旋转;\n"
     "  增加自定义文字(99个);\n"
     "  增加按指定阀值二值化保存;\n"
-    "  格式文件可以另存和导入。\n";
+    "  格式文件可以另存和导入。\n");
 
 QString fullWidthDigits()
 {
@@ -68,13 +72,13 @@ void Tf_main::buildLayout()
     panel2->setFixedHeight(41);
     auto* top = new QHBoxLayout(panel2);
     top->setContentsMargins(8, 4, 8, 4);
-    auto* label75 = new QLabel("默认,没使用图章格式", panel2);
+    auto* label75 = new QLabel(QCoreApplication::translate("qzs", NoFormatLabel), panel2);
     label75->setObjectName(Control::FormatLabel);
     top->addWidget(label75);
     top->addStretch(1);
-    auto* sample = new QPushButton("查看图章示例", panel2);
+    auto* sample = new QPushButton(tr("查看图章示例"), panel2);
     sample->setObjectName(Control::SamplesButton);
-    auto* exit = new QPushButton("退出", panel2);
+    auto* exit = new QPushButton(tr("退出"), panel2);
     exit->setObjectName(Control::ExitButton);
     connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { close(); }); });
     top->addWidget(sample);
@@ -88,13 +92,13 @@ void Tf_main::buildLayout()
 
     m_pgc1 = new QTabWidget(splitter);
     m_pgc1->setObjectName(Control::LeftPages);
-    m_pgc1->addTab(buildPreviewPage(), "图章预览");
+    m_pgc1->addTab(buildPreviewPage(), tr("图章预览"));
     m_sampleTab = new QWidget;
     m_sampleTab->setObjectName(Control::SampleTab);
-    m_pgc1->addTab(m_sampleTab, "图章示例");
-    m_pgc1->addTab(buildInfoPage(Control::UsageNotes, QString::fromUtf8(UsageNotes)), "使用说明");
-    m_pgc1->addTab(buildInfoPage(Control::FullWidthDigits, fullWidthDigits()), "全角数字");
-    m_pgc1->addTab(buildInfoPage(Control::VersionHistory, QString::fromUtf8(VersionHistory)), "更新列表");
+    m_pgc1->addTab(m_sampleTab, tr("图章示例"));
+    m_pgc1->addTab(buildInfoPage(Control::UsageNotes, tr(UsageNotes)), tr("使用说明"));
+    m_pgc1->addTab(buildInfoPage(Control::FullWidthDigits, fullWidthDigits()), tr("全角数字"));
+    m_pgc1->addTab(buildInfoPage(Control::VersionHistory, tr(VersionHistory)), tr("更新列表"));
     m_pgc1->setTabVisible(1, false);
 
     QWidget* panel3 = buildRightPanel();
@@ -129,7 +133,7 @@ void Tf_main::buildLayout()
     zoom->setFrameShadow(QFrame::Sunken);
     zoom->setIndent(6);
     zoom->setText(m_previewPane->zoomText());
-    zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance("缩放 1600% (适合窗口)") + 16);
+    zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance(PreviewPane::ZoomText(16.0, true)) + 16);
     connect(m_previewPane, &PreviewPane::zoomChanged, zoom, [this, zoom] { zoom->setText(m_previewPane->zoomText()); });
     status->addWidget(zoom);
     root->addLayout(status);
@@ -143,7 +147,7 @@ QWidget* Tf_main::buildPreviewPage()
     page->setObjectName(Control::PreviewTab);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 4, 4, 4);
-    auto* hint = new QLabel("如果使用中有问题,请先看帮助", page);
+    auto* hint = new QLabel(tr("如果使用中有问题,请先看帮助"), page);
     hint->setObjectName(Control::HelpHint);
     {
         QPalette hp = hint->palette();
@@ -207,16 +211,16 @@ QWidget* Tf_main::buildRightPanel()
 
     m_pageControl2 = new QTabWidget(panel3);
     m_pageControl2->setObjectName(Control::ParameterPages);
-    m_pageControl2->addTab(buildOutputPage(), "输出参数");
-    m_pageControl2->addTab(buildFramePages(), "边框");
-    m_pageControl2->addTab(buildArcPages(), "弧形文字");
-    m_pageControl2->addTab(buildSubTextPages(), "副文");
-    m_pageControl2->addTab(buildEffectsPage(), "特效");
-    m_pageControl2->addTab(buildFreeTextPage(), "自定义文字");
+    m_pageControl2->addTab(buildOutputPage(), tr("输出参数"));
+    m_pageControl2->addTab(buildFramePages(), tr("边框"));
+    m_pageControl2->addTab(buildArcPages(), tr("弧形文字"));
+    m_pageControl2->addTab(buildSubTextPages(), tr("副文"));
+    m_pageControl2->addTab(buildEffectsPage(), tr("特效"));
+    m_pageControl2->addTab(buildFreeTextPage(), tr("自定义文字"));
     v->addWidget(m_pageControl2, 1);
 
     auto* gen = new QHBoxLayout;
-    QPushButton* input = makeButton(Control::GenerateButton, "生成图章");
+    QPushButton* input = makeButton(Control::GenerateButton, tr("生成图章"));
     input->setMinimumHeight(30);
     connect(input, &QPushButton::clicked, this, [this] { guarded([this] { generateSeal(); }); });
     gen->addWidget(input, 1);
@@ -231,12 +235,12 @@ QWidget* Tf_main::buildRightPanel()
     v->addWidget(m_label280);
 
     auto* pathRow = new QHBoxLayout;
-    auto* pathCaption = new QLabel("软件路径", panel3);
+    auto* pathCaption = new QLabel(tr("软件路径"), panel3);
     pathCaption->setObjectName(Control::ProgramFolderCaption);
     m_ePath = new QLineEdit(panel3);
     m_ePath->setObjectName(Control::ProgramFolder);
     m_ePath->setReadOnly(true);
-    m_ePath->setToolTip("双击打开路径所在目录");
+    m_ePath->setToolTip(tr("双击打开路径所在目录"));
     m_ePath->installEventFilter(this);
     pathCaption->setBuddy(m_ePath);
     pathRow->addWidget(pathCaption);

@@ -4,7 +4,9 @@
 #include "app/HelpWindows.h"
 #include "app/Tf_main.h"
 
+#include <QActionGroup>
 #include <QKeySequence>
+#include <QList>
 #include <QMenuBar>
 
 namespace qzs {
@@ -29,7 +31,7 @@ void Tf_main::buildMenus()
         for (const MenuItem& it : items) {
             if (it.separatorBefore)
                 menu->addSeparator();
-            QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+            QAction* a = menu->addAction(tr(it.caption));
             a->setObjectName(QLatin1String(it.name));
             m_actions.insert(a->objectName(), a);
         }
@@ -37,35 +39,55 @@ void Tf_main::buildMenus()
     };
 
     // Alt + the letter opens a menu, as Chinese programs mark it after the title.
-    addMenu("文件(&F)", {{Command::SaveSeal, "保存图章"},
-                     {Command::PrintSeal, "打印图章"},
-                     {Command::SaveSealBinarized, "按指定阀值对图章进行二值化保存"},
-                     {Command::ChooseFormat, "调用格式", true},
-                     {Command::SaveAsFormat, "保存为格式"},
-                     {Command::ExportFormats, "格式文件另存", true},
-                     {Command::ImportFormats, "导入格式文件"},
-                     {Command::Exit, "退出", true}});
-    addMenu("格式(&O)", {{Command::BackgroundColour, "底色"},
-                     {Command::FrameColour, "边框颜色", true},
-                     {Command::LineColour, "线颜色"},
-                     {Command::ArcFont, "弧形文字字体", true},
-                     {Command::SubTextFont, "副文文字字体"},
-                     {Command::SolidStarFont, "实心五星字体"},
-                     {Command::HollowStarFont, "空心五星字体"},
-                     {Command::FreeTextFont, "自定义文字字体"},
-                     {Command::StarColour, "五星颜色", true},
-                     {Command::ArcColour, "弧形文字颜色"},
-                     {Command::SubTextColour, "副文文字颜色"},
-                     {Command::FreeTextColour, "自定义文字颜色"},
-                     {Command::ColourOfAll, "五星/边框/线/弧形文字/副文/自定义文字颜色", true},
-                     {Command::ScaleToResolution, "按清晰度缩放图章...", true}});
-    addMenu("系统(&S)", {{Command::NoSkin, "不使用皮肤外观"},
-                     {Command::DesktopShortcut, "生成桌面快捷图标"},
-                     {Command::RestoreDefaults, "恢复默认设置", true}});
-    addMenu("帮助(&H)", {{Command::Help, "帮助"},
-                     {Command::SealKnowledge, "印章知识"},
-                     {Command::Licence, "软件许可协议"},
-                     {Command::About, "关于", true}});
+    addMenu(tr("文件(&F)"), {{Command::SaveSeal, QT_TR_NOOP("保存图章")},
+                         {Command::PrintSeal, QT_TR_NOOP("打印图章")},
+                         {Command::SaveSealBinarized, QT_TR_NOOP("按指定阀值对图章进行二值化保存")},
+                         {Command::ChooseFormat, QT_TR_NOOP("调用格式"), true},
+                         {Command::SaveAsFormat, QT_TR_NOOP("保存为格式")},
+                         {Command::ExportFormats, QT_TR_NOOP("格式文件另存"), true},
+                         {Command::ImportFormats, QT_TR_NOOP("导入格式文件")},
+                         {Command::Exit, QT_TR_NOOP("退出"), true}});
+    addMenu(tr("格式(&O)"), {{Command::BackgroundColour, QT_TR_NOOP("底色")},
+                         {Command::FrameColour, QT_TR_NOOP("边框颜色"), true},
+                         {Command::LineColour, QT_TR_NOOP("线颜色")},
+                         {Command::ArcFont, QT_TR_NOOP("弧形文字字体"), true},
+                         {Command::SubTextFont, QT_TR_NOOP("副文文字字体")},
+                         {Command::SolidStarFont, QT_TR_NOOP("实心五星字体")},
+                         {Command::HollowStarFont, QT_TR_NOOP("空心五星字体")},
+                         {Command::FreeTextFont, QT_TR_NOOP("自定义文字字体")},
+                         {Command::StarColour, QT_TR_NOOP("五星颜色"), true},
+                         {Command::ArcColour, QT_TR_NOOP("弧形文字颜色")},
+                         {Command::SubTextColour, QT_TR_NOOP("副文文字颜色")},
+                         {Command::FreeTextColour, QT_TR_NOOP("自定义文字颜色")},
+                         {Command::ColourOfAll, QT_TR_NOOP("五星/边框/线/弧形文字/副文/自定义文字颜色"), true},
+                         {Command::ScaleToResolution, QT_TR_NOOP("按清晰度缩放图章..."), true}});
+    QMenu* system = addMenu(tr("系统(&S)"), {{Command::NoSkin, QT_TR_NOOP("不使用皮肤外观")},
+                                          {Command::DesktopShortcut, QT_TR_NOOP("生成桌面快捷图标")},
+                                          {Command::RestoreDefaults, QT_TR_NOOP("恢复默认设置"), true}});
+    addMenu(tr("帮助(&H)"), {{Command::Help, QT_TR_NOOP("帮助")},
+                         {Command::SealKnowledge, QT_TR_NOOP("印章知识")},
+                         {Command::Licence, QT_TR_NOOP("软件许可协议")},
+                         {Command::About, QT_TR_NOOP("关于"), true}});
+
+    // The language of the next start, before the separator of 恢复默认设置. Under the
+    // program's own texts the title names itself in both languages, so that a reader of
+    // either finds it; each language is named in its own.
+    auto* languages = new QMenu(tr("语言/Language"), system);
+    const QList<QAction*> systemItems = system->actions();
+    system->insertMenu(systemItems.at(systemItems.indexOf(action(Command::RestoreDefaults)) - 1), languages);
+    languages->menuAction()->setObjectName(Command::LanguageMenu);
+    auto* languageGroup = new QActionGroup(languages);
+    const std::pair<const char*, QString> languageItems[] = {{Command::LanguageAutomatic, tr("自动/Automatic")},
+                                                             {Command::LanguageChinese, QStringLiteral("中文")},
+                                                             {Command::LanguageEnglish, QStringLiteral("English")}};
+    for (const auto& [name, caption] : languageItems) {
+        QAction* a = languages->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        languageGroup->addAction(a);
+        m_actions.insert(a->objectName(), a);
+    }
+    action(Command::LanguageAutomatic)->setChecked(true);
 
     // The desktop's usual keys; where its key scheme has none for a command (no Quit key
     // on some), Ctrl + the letter as everywhere else.
@@ -101,9 +123,9 @@ void Tf_main::buildMenus()
     };
     connect(action(Command::Help), &QAction::triggered, this, [showText] { guarded([&] { showText({}, {}); }); });
     connect(action(Command::Licence), &QAction::triggered, this,
-            [showText] { guarded([&] { showText("软件许可协议", Tf_help::LicenceText()); }); });
+            [this, showText] { guarded([&] { showText(tr("软件许可协议"), Tf_help::LicenceText()); }); });
     connect(action(Command::SealKnowledge), &QAction::triggered, this,
-            [showText] { guarded([&] { showText("公章尺寸大小规定", Tf_help::SealSizeText()); }); });
+            [this, showText] { guarded([&] { showText(tr("公章尺寸大小规定"), Tf_help::SealSizeText()); }); });
     connect(action(Command::About), &QAction::triggered, this, [this] {
         guarded([this] {
             Tf_about about(this);

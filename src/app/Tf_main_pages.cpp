@@ -54,16 +54,16 @@ bool isAnyOf(const QString& control, int count, const NameOf& nameOf)
     return false;
 }
 
-const QStringList& listItems(const QString& control)
+// The items of a list as shown; the table keeps them in the program's own texts.
+QStringList listItems(const QString& control)
 {
-    static const QStringList none;
     if (isAnyOf(control, 4, [](int f) { return FrameControls(f).kind; }))
-        return FrameKindItems();
+        return ShownItems(FrameKindItems());
     if (isAnyOf(control, 8, [](int i) { return LineControls(i).kind; }))
-        return LineKindItems();
+        return ShownItems(LineKindItems());
     if (control == OutlineControls().pattern)
-        return OutlinePatternItems();
-    return none;
+        return ShownOutlinePatternItems();
+    return {};
 }
 
 bool isTextBoxWithFont(const QString& control)
@@ -103,7 +103,7 @@ QWidget* Tf_main::makeControl(const ParamDef& def)
         break;
     }
     case ParamKind::Check: {
-        auto* c = new QCheckBox(def.caption);
+        auto* c = new QCheckBox(ShownCaption(def.caption));
         connect(c, &QCheckBox::toggled, this, [this, name](bool on) {
             if (m_loading)
                 return;
@@ -114,7 +114,7 @@ QWidget* Tf_main::makeControl(const ParamDef& def)
         break;
     }
     case ParamKind::Radio: {
-        auto* r = new QRadioButton(def.caption);
+        auto* r = new QRadioButton(ShownCaption(def.caption));
         connect(r, &QRadioButton::toggled, this, [this, name](bool on) {
             if (m_loading || !on)
                 return;
@@ -314,7 +314,7 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
         case ParamKind::List:
             if (def.control != OutlineControls().pattern) {
                 QWidget* f = makeControl(def);
-                place(captionFor(def.caption, f), f);
+                place(captionFor(ShownCaption(def.caption), f), f);
                 break;
             }
             [[fallthrough]]; // the outline patterns have long items
@@ -322,7 +322,7 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
             // Text boxes take a whole row.
             newRow();
             QWidget* f = makeControl(def);
-            grid->addWidget(captionFor(def.caption, f), row, 0);
+            grid->addWidget(captionFor(ShownCaption(def.caption), f), row, 0);
             grid->addWidget(f, row, 1, 1, columns * 2 - 1, def.kind == ParamKind::List ? Qt::AlignLeft : Qt::Alignment());
             ++row;
             break;
@@ -331,7 +331,7 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
             if (groupsDone.contains(def.group))
                 break;
             groupsDone.insert(def.group);
-            auto* box = new QGroupBox("显示位置类型", group);
+            auto* box = new QGroupBox(tr("显示位置类型"), group);
             box->setObjectName(Control::RadioGroupBox(def.group));
             auto* h = new QHBoxLayout(box);
             h->setContentsMargins(6, 2, 6, 2);
@@ -346,12 +346,12 @@ QWidget* Tf_main::buildParamPage(const QString& page, int columns, const QList<Q
             break;
         case ParamKind::Caption: {
             QWidget* f = makeControl(def);
-            place(captionFor("图片文件", f), f);
+            place(captionFor(tr("图片文件"), f), f);
             break;
         }
         default: {
             QWidget* f = makeControl(def);
-            place(captionFor(def.caption, f), f);
+            place(captionFor(ShownCaption(def.caption), f), f);
             break;
         }
         }
@@ -375,7 +375,7 @@ QWidget* Tf_main::buildOutputPage()
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 6, 4, 4);
-    auto* box = new QGroupBox("图章输出参数设置", page);
+    auto* box = new QGroupBox(tr("图章输出参数设置"), page);
     box->setObjectName(Control::OutputGroup);
     auto* bv = new QVBoxLayout(box);
     bv->addWidget(buildParamPage("输出参数", 1, {}));
@@ -384,9 +384,9 @@ QWidget* Tf_main::buildOutputPage()
     // program, not of the design, kept in the settings file and not in the window state.
     if (auto* qxd = box->findChild<QWidget*>(OutputControls().resolution))
         if (auto* grid = qobject_cast<QGridLayout*>(qxd->parentWidget()->layout())) {
-            auto* follow = new QCheckBox("随清晰度缩放");
+            auto* follow = new QCheckBox(tr("随清晰度缩放"));
             follow->setObjectName(Control::FollowResolution);
-            follow->setToolTip("改变图像dpi时,图章的全部尺寸(像素)随之缩放,图章样子不变");
+            follow->setToolTip(tr("改变图像dpi时,图章的全部尺寸(像素)随之缩放,图章样子不变"));
             SetTag(follow, 1);
             int row = 0, column = 0, rows = 0, columns = 0;
             grid->getItemPosition(grid->indexOf(qxd), &row, &column, &rows, &columns);
@@ -407,10 +407,10 @@ QWidget* Tf_main::buildFramePages()
     m_pageControl4 = new QTabWidget;
     m_pageControl4->setObjectName(Control::FramePages);
 
-    auto* image9Caption = new QLabel("自定义填充图案");
+    auto* image9Caption = new QLabel(ShownCaption("自定义填充图案"));
     auto* image9 = new QLabel;
     image9->setObjectName(Control::OutlinePicture);
-    image9->setToolTip("双击选择条纹图片");
+    image9->setToolTip(tr("双击选择条纹图片"));
     image9->setFixedSize(48, 48);
     image9->setFrameShape(QFrame::Box);
     image9->setScaledContents(true);
@@ -422,12 +422,13 @@ QWidget* Tf_main::buildFramePages()
     ih->addStretch(1);
 
     m_pageControl4->addTab(
-        buildParamPage("主边框", 2, {image9Row, makeButton(Control::FrameColourButton(1), "边框颜色")}), "主边框");
+        buildParamPage("主边框", 2, {image9Row, makeButton(Control::FrameColourButton(1), tr("边框颜色"))}),
+        tr("主边框"));
     for (int i = 1; i <= 3; ++i) {
         const QString n = QString::number(i);
         m_pageControl4->addTab(
-            buildParamPage("副边框" + n, 2, {makeButton(Control::FrameColourButton(i + 1), "边框颜色")}),
-            "副边框" + n);
+            buildParamPage("副边框" + n, 2, {makeButton(Control::FrameColourButton(i + 1), tr("边框颜色"))}),
+            tr("副边框%1").arg(i));
     }
     return m_pageControl4;
 }
@@ -439,7 +440,7 @@ QWidget* Tf_main::buildArcPages()
     for (int i = 0; i < 4; ++i) {
         QList<QWidget*> extras;
         if (i == 0) {
-            auto* lbl6 = new QLabel("<u>文字见左下角的输入框</u>");
+            auto* lbl6 = new QLabel("<u>" + tr("文字见左下角的输入框") + "</u>");
             lbl6->setObjectName(Control::MainArcTextHint);
             {
                 QPalette lp = lbl6->palette();
@@ -450,10 +451,10 @@ QWidget* Tf_main::buildArcPages()
             lbl6->installEventFilter(this);
             extras << lbl6;
         }
-        extras << makeButton(Control::ArcFontButton(i + 1), "文字字体")
-               << makeButton(Control::ArcColourButton(i + 1), "文字颜色");
+        extras << makeButton(Control::ArcFontButton(i + 1), tr("文字字体"))
+               << makeButton(Control::ArcColourButton(i + 1), tr("文字颜色"));
         const QString page = i == 0 ? QString("主弧形") : "副弧形" + QString::number(i);
-        m_pageControl5->addTab(buildParamPage(page, 2, extras), page);
+        m_pageControl5->addTab(buildParamPage(page, 2, extras), i == 0 ? tr("主弧形") : tr("副弧形%1").arg(i));
     }
     return m_pageControl5;
 }
@@ -465,9 +466,9 @@ QWidget* Tf_main::buildSubTextPages()
     for (int i = 1; i <= 7; ++i) {
         const QString n = QString::number(i);
         m_pageControl6->addTab(buildParamPage("副文" + n, 2,
-                                              {makeButton(Control::SubTextFontButton(i), "文字字体"),
-                                               makeButton(Control::SubTextColourButton(i), "文字颜色")}),
-                               "副文" + n);
+                                              {makeButton(Control::SubTextFontButton(i), tr("文字字体")),
+                                               makeButton(Control::SubTextColourButton(i), tr("文字颜色"))}),
+                               tr("副文%1").arg(i));
     }
     return m_pageControl6;
 }
@@ -494,11 +495,11 @@ QWidget* Tf_main::buildEffectsPage()
     }
     v->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    QPushButton* reset = makeButton(Control::ResetEffectsButton, "恢复默认设置");
+    QPushButton* reset = makeButton(Control::ResetEffectsButton, tr("恢复默认设置"));
     connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { resetEffects(); }); });
     buttons->addWidget(reset);
-    buttons->addWidget(makeButton(Control::MosaicToolButton, "马赛克/柔化"));
-    buttons->addWidget(makeButton(Control::TransparencyToolButton, "图像透明度"));
+    buttons->addWidget(makeButton(Control::MosaicToolButton, tr("马赛克/柔化")));
+    buttons->addWidget(makeButton(Control::TransparencyToolButton, tr("图像透明度")));
     buttons->addStretch(1);
     v->addLayout(buttons);
     v->addStretch(1);
@@ -532,7 +533,7 @@ QWidget* Tf_main::buildFreeTextPage()
     auto* fontRow = new QWidget;
     auto* fh = new QHBoxLayout(fontRow);
     fh->setContentsMargins(0, 0, 0, 0);
-    auto* fontCaption = new QLabel("文字字体");
+    auto* fontCaption = new QLabel(tr("文字字体"));
     fontCaption->setObjectName(Control::FreeTextFontCaption);
     QPushButton* btn2 = makeButton(Control::FreeTextFontButton, "...");
     btn2->setFixedWidth(40);
@@ -541,7 +542,7 @@ QWidget* Tf_main::buildFreeTextPage()
     fh->addStretch(1);
 
     QWidget* editor =
-        buildParamPage("自定义文字", 1, {makeButton(Control::FreeTextColourButton, "文字颜色"), fontRow});
+        buildParamPage("自定义文字", 1, {makeButton(Control::FreeTextColourButton, tr("文字颜色")), fontRow});
     h->addWidget(editor, 1);
     return page;
 }
@@ -556,16 +557,16 @@ void Tf_main::buildLowerPages(QTabWidget* pgc2)
         return page;
     };
     auto starButtons = [this](bool solid) {
-        return QList<QWidget*>{makeButton(Control::StarColourButton(solid), "文字颜色"),
-                               makeButton(Control::StarFontButton(solid), "字体")};
+        return QList<QWidget*>{makeButton(Control::StarColourButton(solid), tr("文字颜色")),
+                               makeButton(Control::StarFontButton(solid), tr("字体"))};
     };
-    pgc2->addTab(centred(buildParamPage("实心五星", 4, starButtons(true))), "实心五星");
-    pgc2->addTab(centred(buildParamPage("空心五星", 4, starButtons(false))), "空心五星");
-    pgc2->addTab(centred(buildParamPage("外部图片", 4, {})), "外部图片");
+    pgc2->addTab(centred(buildParamPage("实心五星", 4, starButtons(true))), tr("实心五星"));
+    pgc2->addTab(centred(buildParamPage("空心五星", 4, starButtons(false))), tr("空心五星"));
+    pgc2->addTab(centred(buildParamPage("外部图片", 4, {})), tr("外部图片"));
     for (int i = 1; i <= 8; ++i) {
         const QString n = QString::number(i);
-        pgc2->addTab(centred(buildParamPage("线" + n, 4, {makeButton(Control::LineColourButton(i), "线颜色")})),
-                     "线" + n);
+        pgc2->addTab(centred(buildParamPage("线" + n, 4, {makeButton(Control::LineColourButton(i), tr("线颜色"))})),
+                     tr("线%1").arg(i));
     }
 }
 

@@ -35,9 +35,9 @@ namespace Mosaic = Control::Mosaic;
 
 namespace {
 
-const char* const kWorking = "正在处理,请少等......";
-const char* const kDone = "处理完毕";
-const char* const kCancelled = "处理已取消";
+const char* const kWorking = QT_TRANSLATE_NOOP("qzs::Tf_mosaic", "正在处理,请少等......");
+const char* const kDone = QT_TRANSLATE_NOOP("qzs::Tf_mosaic", "处理完毕");
+const char* const kCancelled = QT_TRANSLATE_NOOP("qzs::Tf_mosaic", "处理已取消");
 
 QSpinBox* Spin(const char* name, int lo, int hi, int value, QWidget* parent, int step = 1)
 {
@@ -75,7 +75,7 @@ Tf_mosaic::Tf_mosaic(const TMosaicSource& source, QWidget* parent) : QDialog(par
     m_ageSeed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count())
                 ^ (std::uint64_t(std::random_device{}()) << 32);
     setObjectName(Mosaic::Window);
-    setWindowTitle(QStringLiteral("马赛克/柔化特效处理"));
+    setWindowTitle(tr("马赛克/柔化特效处理"));
     setFont(Tf_main::WindowFont());
     buildLayout();
     resize(760, 560);
@@ -117,16 +117,16 @@ void Tf_mosaic::buildLayout()
     auto label = [this](const QString& text) { return new QLabel(text, this); };
 
     auto* row1 = new QHBoxLayout;
-    QPushButton* open = button(Mosaic::OpenButton, QStringLiteral("打开图片"));
-    QPushButton* restore = button(Mosaic::RestoreButton, QStringLiteral("还原图片"));
-    m_ckTm = new QCheckBox(QStringLiteral("透明"), this);
+    QPushButton* open = button(Mosaic::OpenButton, tr("打开图片"));
+    QPushButton* restore = button(Mosaic::RestoreButton, tr("还原图片"));
+    m_ckTm = new QCheckBox(tr("透明"), this);
     m_ckTm->setObjectName(Mosaic::Transparent);
-    m_chkEzh = new QCheckBox(QStringLiteral("二值化阀值"), this);
+    m_chkEzh = new QCheckBox(tr("二值化阀值"), this);
     m_chkEzh->setObjectName(Mosaic::Binarize);
     m_seEzh = Spin(Mosaic::Threshold, 0, 255, 255, this);
-    QPushButton* save = button(Mosaic::SaveButton, QStringLiteral("保存图片"));
-    QPushButton* saveExit = button(Mosaic::SaveAndExitButton, QStringLiteral("保存图片并退出"));
-    QPushButton* exit = button(Mosaic::ExitButton, QStringLiteral("退出"));
+    QPushButton* save = button(Mosaic::SaveButton, tr("保存图片"));
+    QPushButton* saveExit = button(Mosaic::SaveAndExitButton, tr("保存图片并退出"));
+    QPushButton* exit = button(Mosaic::ExitButton, tr("退出"));
     for (QWidget* w : std::initializer_list<QWidget*>{open, restore, m_ckTm, m_chkEzh, m_seEzh, save, saveExit, exit})
         row1->addWidget(w);
     row1->addStretch(1);
@@ -136,18 +136,18 @@ void Tf_mosaic::buildLayout()
     m_eCs = Spin(Mosaic::MosaicCount, 1, 999999, 1500, this, 100);
     m_eKuai = Spin(Mosaic::BlockSize, 1, 5, 1, this);
     m_eZdbl = Spin(Mosaic::NoiseRatio, 0, 100, 1, this);
-    QPushButton* mosaic = button(Mosaic::MosaicButton, QStringLiteral("马赛克处理"));
+    QPushButton* mosaic = button(Mosaic::MosaicButton, tr("马赛克处理"));
     m_eRhxs = Spin(Mosaic::SoftenFactor, 1, 20, 2, this);
-    QPushButton* soften = button(Mosaic::SoftenButton, QStringLiteral("柔化处理"));
-    row2->addWidget(label(QStringLiteral("马赛克次数")));
+    QPushButton* soften = button(Mosaic::SoftenButton, tr("柔化处理"));
+    row2->addWidget(label(tr("马赛克次数")));
     row2->addWidget(m_eCs);
-    row2->addWidget(label(QStringLiteral("块大小")));
+    row2->addWidget(label(tr("块大小")));
     row2->addWidget(m_eKuai);
-    row2->addWidget(label(QStringLiteral("杂点比例")));
+    row2->addWidget(label(tr("杂点比例")));
     row2->addWidget(m_eZdbl);
     row2->addWidget(mosaic);
     row2->addSpacing(16);
-    row2->addWidget(label(QStringLiteral("柔化系数")));
+    row2->addWidget(label(tr("柔化系数")));
     row2->addWidget(m_eRhxs);
     row2->addWidget(soften);
     row2->addStretch(1);
@@ -163,17 +163,17 @@ void Tf_mosaic::buildLayout()
     m_lbAge = new QLabel(QStringLiteral("50"), this);
     m_lbAge->setObjectName(Mosaic::AgeStrengthLabel);
     m_lbAge->setMinimumWidth(m_lbAge->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-    QPushButton* age = button(Mosaic::AgeButton, QStringLiteral("做旧"));
+    QPushButton* age = button(Mosaic::AgeButton, tr("做旧"));
     // Like the slider, "换一个" changes an open aging at once, also while it runs, so it
     // stays enabled; "撤销做旧" does whenever there is an aging to take back.
-    auto* ageSeed = new QPushButton(QStringLiteral("换一个"), this);
+    auto* ageSeed = new QPushButton(tr("换一个"), this);
     ageSeed->setObjectName(Mosaic::AgeSeedButton);
     ageSeed->setAutoDefault(false);
-    m_ageUndo = new QPushButton(QStringLiteral("撤销做旧"), this);
+    m_ageUndo = new QPushButton(tr("撤销做旧"), this);
     m_ageUndo->setObjectName(Mosaic::AgeUndoButton);
     m_ageUndo->setAutoDefault(false);
     m_ageUndo->setEnabled(false);
-    row3->addWidget(label(QStringLiteral("做旧强度")));
+    row3->addWidget(label(tr("做旧强度")));
     row3->addWidget(m_tbAge);
     row3->addWidget(m_lbAge);
     row3->addWidget(age);
@@ -202,7 +202,7 @@ void Tf_mosaic::buildLayout()
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(200);
     m_progressBar->hide();
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel = new QPushButton(tr("取消"), this);
     m_cancel->setObjectName(Mosaic::CancelButton);
     m_cancel->setAutoDefault(false);
     m_cancel->setEnabled(false);
@@ -394,7 +394,7 @@ void Tf_mosaic::closeAge()
 
 void Tf_mosaic::startRun(std::function<bool(QImage&, TToolProgress&)> work)
 {
-    m_panel2->setText(QString::fromUtf8(kWorking));
+    m_panel2->setText(tr(kWorking));
     m_work = m_image;
     m_work.detach(); // the worker's own pixels; the shown image stays untouched
     m_progress.cancel = false;
@@ -443,7 +443,7 @@ void Tf_mosaic::refreshProgress()
     const long long done = m_progress.done.load();
     if (total > 0)
         m_progressBar->setValue(int(done * 1000 / total));
-    m_panel2->setText(QString::fromUtf8(kWorking) + QString::number(done));
+    m_panel2->setText(tr(kWorking) + QString::number(done));
 }
 
 void Tf_mosaic::CancelRun()
@@ -476,7 +476,7 @@ void Tf_mosaic::runFinished()
         return;
     }
     m_ageAgain = false;
-    m_panel2->setText(QString::fromUtf8(m_cancelled ? kCancelled : kDone));
+    m_panel2->setText(tr(m_cancelled ? kCancelled : kDone));
     emit runEnded(applied);
     if (!m_error.isEmpty() && !m_cancelled)
         ShowErrorReport(m_error);

@@ -9,6 +9,7 @@
 #include "seal/SaveSeal.h"
 #include "tools/ToolFiles.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -67,13 +68,13 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     panel1->setFixedHeight(m_panel1Height);
     auto* top = new QHBoxLayout(panel1);
     top->setContentsMargins(8, 4, 8, 4);
-    auto* label1 = new QLabel(QStringLiteral("透明"), panel1);
+    auto* label1 = new QLabel(tr("透明"), panel1);
     label1->setObjectName(Control::Transparency::OpacityCaption);
     m_spin = new QSpinBox(panel1);
     m_spin->setObjectName(Control::Transparency::Opacity);
     m_spin->setRange(0, 100);
     m_spin->setValue(90);
-    auto* open = new QPushButton(QStringLiteral("打开图片"), panel1);
+    auto* open = new QPushButton(tr("打开图片"), panel1);
     open->setObjectName(Control::Transparency::OpenButton);
     open->setAutoDefault(false);
     top->addWidget(label1);
@@ -91,10 +92,10 @@ Tf_tmd::Tf_tmd(const QImage& source, int dpi, const QImage& help, QWidget* paren
     panel2->setObjectName(Control::Transparency::BottomBar);
     auto* bottom = new QHBoxLayout(panel2);
     bottom->setContentsMargins(8, 4, 8, 4);
-    auto* save = new QPushButton(QStringLiteral("保存调整后图片"), panel2);
+    auto* save = new QPushButton(tr("保存调整后图片"), panel2);
     save->setObjectName(Control::Transparency::SaveButton);
     save->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("设置"), panel2);
+    auto* ok = new QPushButton(tr("设置"), panel2);
     ok->setObjectName(Control::Transparency::ApplyButton);
     ok->setAutoDefault(false);
     ok->hide();
@@ -143,14 +144,14 @@ void Tf_tmd::OpenPicture(const QString& fileName)
 void Tf_tmd::SavePicture(const QString& fileName)
 {
     if (!m_ready)
-        throw QzError(QStringLiteral("图像保存失败!") + fileName);
+        throw QzError(QCoreApplication::translate("qzs", "图像保存失败!") + fileName);
     SaveTransparentPng(m_result, fileName, m_dpi, ProgramOwnFiles());
 }
 
 void Tf_tmd::choosePictureToOpen()
 {
     const QString file = ActiveChooser().openFile(
-        this, QStringLiteral("图片|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.ico;*.tif;*.tiff"), "png");
+        this, tr("图片") + QStringLiteral("|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.ico;*.tif;*.tiff"), "png");
     if (!file.isEmpty())
         OpenPicture(file);
 }
