@@ -155,16 +155,17 @@ void expectControlsShowTheDesign(Tf_main& w, const SealDesign& d)
         if (!ctl)
             continue;
         SCOPED_TRACE(def.control.toStdString());
-        if (auto* f = qobject_cast<SpinField*>(ctl))
+        if (auto* f = qobject_cast<SpinField*>(ctl)) {
             EXPECT_EQ(f->text(), d.text(def.control));
-        else if (auto* b = qobject_cast<QAbstractButton*>(ctl); b && b->isCheckable())
+        } else if (auto* b = qobject_cast<QAbstractButton*>(ctl); b && b->isCheckable()) {
             EXPECT_EQ(b->isChecked(), d.isChecked(def.control));
-        else if (auto* cb = qobject_cast<QComboBox*>(ctl))
+        } else if (auto* cb = qobject_cast<QComboBox*>(ctl)) {
             EXPECT_EQ(cb->currentIndex(), d.value(def.control) < cb->count() ? d.value(def.control) : -1);
-        else if (auto* e = qobject_cast<QLineEdit*>(ctl))
+        } else if (auto* e = qobject_cast<QLineEdit*>(ctl)) {
             EXPECT_EQ(e->text(), d.text(def.control));
-        else if (auto* s = qobject_cast<QSlider*>(ctl))
+        } else if (auto* s = qobject_cast<QSlider*>(ctl)) {
             EXPECT_EQ(s->value(), d.value(def.control));
+        }
     }
 }
 
@@ -237,8 +238,9 @@ TEST(ColourCommands, EachRecoloursExactlyItsElementsAndRegeneratesOnce)
         }
         // The text boxes show their new colour.
         for (const QString& holder : k.changed)
-            if (auto* box = d.w().control<QLineEdit>(holder))
+            if (auto* box = d.w().control<QLineEdit>(holder)) {
                 EXPECT_EQ(box->palette().color(QPalette::Text), ToQColor(next)) << holder.toStdString();
+            }
         EXPECT_EQ(d.generations(), n + 1);
         // The page buttons run the menu's command.
         const QString handler = QString(k.command).startsWith("btn_frame") ? "N11"
@@ -384,8 +386,9 @@ TEST(FontCommands, OneTextButtonsMeasureIntoTheirOwnFieldsOnly)
         EXPECT_EQ(d.generations(), n + 1);
         // Nothing else of the design moved.
         for (const ParamDef& p : ParamTable::instance().all())
-            if (p.control != k.width && p.control != k.height)
+            if (p.control != k.width && p.control != k.height) {
                 EXPECT_EQ(d.comp().design().text(p.control), before.text(p.control)) << p.control.toStdString();
+            }
     }
     // The free-text font went to entry 7 with its measured size, and to no other entry.
     EXPECT_EQ(d.comp().freeText(7).Font(), d.comp().design().boxFont("e_zywz"));
