@@ -414,8 +414,16 @@ QRect PlaceOnWorkArea(const QRect& bounds, const QList<QRect>& workAreas)
 void PlaceFrame(QWidget* window, const QRect& frame)
 {
     const QRect inside = window->geometry(), outside = window->frameGeometry();
-    const QMargins margins(inside.left() - outside.left(), inside.top() - outside.top(),
-                           outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    QMargins margins(inside.left() - outside.left(), inside.top() - outside.top(),
+                     outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    // While the window manager is still taking the window in, the frame Qt reports can be
+    // anything (seen: a frame inside the window, which made it twice the screen's size). A
+    // border or title bar is never beyond this; an unknown frame counts as none, and the
+    // window is fitted again once its real frame turns up.
+    constexpr int FrameMarginLimit = 64;
+    for (int m : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        if (m < 0 || m > FrameMarginLimit)
+            margins = QMargins();
     window->setGeometry(frame.marginsRemoved(margins));
 }
 
@@ -447,6 +455,13 @@ public:
         if (type == QEvent::Show) {
             w->setProperty(WatchProperty, true);
             QTimer::singleShot(WatchMs, w, [w] { w->setProperty(WatchProperty, QVariant()); });
+            // A window manager that is still starting may add the frame without a move
+            // or resize Qt hears of: look again a little later.
+            for (int ms : {250, 1000, 3000})
+                QTimer::singleShot(ms, w, [w] {
+                    if (w->isVisible())
+                        fit(w);
+                });
         } else if (!w->property(WatchProperty).toBool()) {
             return false;
         }
