@@ -167,7 +167,18 @@ std::string oneLine(const QByteArray& bytes)
     return s;
 }
 
-std::string nameBytes(const QString& name) { return oneLine(GbkFromUnicode(name)); }
+std::string nameBytes(const QString& name)
+{
+    // Nearly every name is ASCII, whose GBK bytes are its characters.
+    std::string s(std::size_t(name.size()), ' ');
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80)
+            return oneLine(GbkFromUnicode(name));
+        s[std::size_t(i)] = (u == '\r' || u == '\n') ? ' ' : char(u);
+    }
+    return s;
+}
 
 QString displayName(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
 
