@@ -37,7 +37,7 @@ constexpr int kMinMatch = 4;
 constexpr int kMaxMatch = 258;
 constexpr size_t kMaxDistance = 32768;
 constexpr size_t kBlockTokens = 1 << 16;
-constexpr int kHashBits = 15;
+constexpr int kHashBits = 13;
 
 constexpr unsigned short kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -76,30 +76,49 @@ struct CodeTables {
 };
 const CodeTables kCodes;
 
+// Bits, low first, into the vector's bytes; room is made per block (room()), then
+// written through without checks. finish() cuts the vector to what was written.
 class BitSink {
 public:
-    explicit BitSink(std::vector<unsigned char>& out) : m_out(out) {}
-    void put(quint32 bits, int count)
+    explicit BitSink(std::vector<unsigned char>& out) : m_out(out), m_size(out.size()) {}
+    void room(size_t bytes)
+    {
+        const size_t need = m_size + bytes + 16;
+        if (m_out.size() < need)
+            m_out.resize(std::max(need, m_out.size() * 2));
+    }
+    void put(quint32 bits, int count) // count <= 16
     {
         m_acc |= quint64(bits) << m_count;
         m_count += count;
-        while (m_count >= 8) {
-            m_out.push_back(static_cast<unsigned char>(m_acc));
-            m_acc >>= 8;
-            m_count -= 8;
+        if (m_count >= 32) {
+            qToLittleEndian(quint32(m_acc), m_out.data() + m_size);
+            m_size += 4;
+            m_acc >>= 32;
+            m_count -= 32;
         }
     }
     void align()
     {
-        if (m_count > 0)
-            m_out.push_back(static_cast<unsigned char>(m_acc));
+        for (; m_count > 0; m_count -= 8, m_acc >>= 8)
+            m_out[m_size++] = static_cast<unsigned char>(m_acc);
         m_acc = 0;
         m_count = 0;
     }
-    void bytes(const unsigned char* p, size_t n) { m_out.insert(m_out.end(), p, p + n); }
+    void bytes(const unsigned char* p, size_t n) // after align()
+    {
+        std::memcpy(m_out.data() + m_size, p, n);
+        m_size += n;
+    }
+    void finish()
+    {
+        align();
+        m_out.resize(m_size);
+    }
 
 private:
     std::vector<unsigned char>& m_out;
+    size_t m_size;
     quint64 m_acc = 0;
     int m_count = 0;
 };
@@ -270,6 +289,7 @@ void WriteBlock(BitSink& out, const Token* tokens, size_t count, const BlockCode
         bits += quint64(f.distFreq[c]) * (distLen[c] + kDistExtra[c]);
     const quint64 storedBits = (quint64(rawSize) + 5 * ((rawSize + 65534) / 65535 + 1)) * 8;
     if (bits >= storedBits) {
+        out.room(size_t(storedBits / 8) + 8);
         size_t pos = 0;
         do {
             const size_t n = std::min<size_t>(65535, rawSize - pos);
@@ -284,6 +304,7 @@ void WriteBlock(BitSink& out, const Token* tokens, size_t count, const BlockCode
         return;
     }
 
+    out.room(size_t(bits / 8) + 8);
     unsigned short clCode[19] = {}, litCode[286] = {}, distCode[30] = {};
     MakeCodes(clLen, 19, clCode);
     MakeCodes(litLen, 286, litCode);
@@ -362,9 +383,17 @@ void DeflateRows(const unsigned char* data, size_t size, size_t rowBytes, size_t
         while (i < size && tokens.size() < kBlockTokens) {
             const size_t max = std::min<size_t>(kMaxMatch, size - i);
             size_t best = 0, bestDistance = 0;
+            const bool four = max >= size_t(kMinMatch);
+            quint32 here = 0;
+            if (four)
+                std::memcpy(&here, data + i, 4);
             const auto tryDistance = [&](size_t d) {
-                if (d == 0 || d > i || d > kMaxDistance)
+                if (!four || d == 0 || d > i || d > kMaxDistance)
                     return;
+                quint32 there;
+                std::memcpy(&there, data + i - d, 4);
+                if (there != here)
+                    return; // shorter than any match worth its codes
                 const size_t n = MatchLength(data + i, data + i - d, max);
                 if (n > best) {
                     best = n;
@@ -376,7 +405,7 @@ void DeflateRows(const unsigned char* data, size_t size, size_t rowBytes, size_t
                 tryDistance(rowBytes);
             if (best < max)
                 tryDistance(1);
-            if (best < max && i + 4 <= size) {
+            if (best < max && four) {
                 const quint32 h = hashAt(i);
                 const quint32 seen = head[h];
                 head[h] = quint32(i);
@@ -397,12 +426,13 @@ void DeflateRows(const unsigned char* data, size_t size, size_t rowBytes, size_t
         WriteBlock(sink, tokens.data(), tokens.size(), freq, data + blockStart, i - blockStart, last && i >= size);
     } while (i < size);
     if (!last) {
+        sink.room(8);
         sink.put(0, 3);
         sink.align();
         const unsigned char flush[4] = {0x00, 0x00, 0xFF, 0xFF};
         sink.bytes(flush, 4);
     }
-    sink.align();
+    sink.finish();
 }
 
 // ---- Rows ----------------------------------------------------------------------------
@@ -415,6 +445,7 @@ struct Layout {
     int channels;
     int opacity;
     QRgb alphaFill; // ORed into RGB32 pixels written as RGBA: their alpha byte means nothing
+    unsigned char scaledAlpha[256]; // alpha * opacity / 100
 };
 
 void ConvertRow(const Layout& l, int y, unsigned char* d)
@@ -439,7 +470,7 @@ void ConvertRow(const Layout& l, int y, unsigned char* d)
     } else {
         for (int x = 0; x < w; ++x, d += 4) {
             const QRgb v = s[x];
-            const unsigned a = (v >> 24) * unsigned(l.opacity) / 100u;
+            const unsigned a = l.scaledAlpha[v >> 24];
             if ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) {
                 std::memset(d, 0, 4);
             } else {
@@ -580,9 +611,11 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
             return false;
         img = &converted;
     }
-    const Layout l{img->constBits(), img->bytesPerLine(), img->width(), img->height(), o.alpha ? 4 : 3,
-                   o.alpha && o.opacity >= 0 ? std::clamp(o.opacity, 0, 100) : -1,
-                   img->format() == QImage::Format_RGB32 ? 0xFF000000u : 0u};
+    Layout l{img->constBits(), img->bytesPerLine(), img->width(), img->height(), o.alpha ? 4 : 3,
+             o.alpha && o.opacity >= 0 ? std::clamp(o.opacity, 0, 100) : -1,
+             img->format() == QImage::Format_RGB32 ? 0xFF000000u : 0u, {}};
+    for (unsigned a = 0; a < 256; ++a)
+        l.scaledAlpha[a] = static_cast<unsigned char>(a * unsigned(std::max(l.opacity, 0)) / 100u);
     if (qint64(l.width) * l.channels + 1 > 0x7FFFFFFF)
         return false;
 
