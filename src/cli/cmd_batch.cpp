@@ -288,12 +288,12 @@ public:
         std::fprintf(stderr, "qzstampora-cli: %s\n", TerminalText(text).constData());
     }
     // Rows done, rows a second and the time left, for batches that run longer than a
-    // second, redrawn a few times a second.
-    void progress()
+    // second, redrawn a few times a second and after the reports of each group.
+    void progress(bool afterReports)
     {
         std::fflush(stdout);
         const qint64 ms = m_clock.elapsed();
-        if (!m_terminal || ms < 1000 || ms - m_drawn < 200 || m_done >= m_total)
+        if (!m_terminal || ms < 1000 || (!afterReports && ms - m_drawn < 200) || m_done >= m_total)
             return;
         m_drawn = ms;
         const double perSecond = m_done * 1000.0 / double(ms);
@@ -440,12 +440,13 @@ private:
                 end = m_inputDone && m_collected == m_added;
             }
             m_space.notify_all();
-            if (!group.empty()
-                && (end || group.size() >= kGroupRows || std::chrono::steady_clock::now() - groupSince >= kGroupWait)) {
+            const bool commitNow = !group.empty()
+                && (end || group.size() >= kGroupRows || std::chrono::steady_clock::now() - groupSince >= kGroupWait);
+            if (commitNow) {
                 commitGroup(group);
                 group.clear();
             }
-            m_reports.progress();
+            m_reports.progress(commitNow);
             if (end && group.empty())
                 return;
         }
@@ -460,7 +461,14 @@ private:
                 files.push_back(std::move(f));
                 owner.push_back(i);
             }
-        const std::vector<QString> errors = CommitTogether(files);
+        std::vector<QString> errors;
+        try {
+            errors = CommitTogether(files);
+        } catch (const std::exception&) {
+            // out of memory while committing: what is not renamed yet is removed
+            files.clear();
+            errors.assign(owner.size(), QCoreApplication::translate("cli", "图像保存失败!") + QCoreApplication::translate("cli", "内存不足"));
+        }
         for (size_t k = 0; k < errors.size(); ++k)
             if (!errors[k].isEmpty() && group[owner[k]].outcome.error.isEmpty())
                 group[owner[k]].outcome.error = errors[k];
