@@ -468,17 +468,14 @@ void ConvertRow(const Layout& l, int y, unsigned char* d)
             d[3] = static_cast<unsigned char>(v >> 24);
         }
     } else {
+        // Without a branch: most pixels are white, the rest ink, in no order a
+        // predictor could learn.
         for (int x = 0; x < w; ++x, d += 4) {
             const QRgb v = s[x];
-            const unsigned a = l.scaledAlpha[v >> 24];
-            if ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) {
-                std::memset(d, 0, 4);
-            } else {
-                d[0] = static_cast<unsigned char>(v >> 16);
-                d[1] = static_cast<unsigned char>(v >> 8);
-                d[2] = static_cast<unsigned char>(v);
-                d[3] = static_cast<unsigned char>(a);
-            }
+            const quint32 a = l.scaledAlpha[v >> 24];
+            const quint32 rgba = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | (a << 24);
+            const quint32 keep = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ~0u;
+            qToLittleEndian(rgba & keep, d);
         }
     }
 }
