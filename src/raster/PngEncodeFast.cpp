@@ -445,7 +445,6 @@ struct Layout {
     int channels;
     int opacity;
     QRgb alphaFill; // ORed into RGB32 pixels written as RGBA: their alpha byte means nothing
-    unsigned char scaledAlpha[256]; // alpha * opacity / 100
 };
 
 void ConvertRow(const Layout& l, int y, unsigned char* d)
@@ -468,14 +467,17 @@ void ConvertRow(const Layout& l, int y, unsigned char* d)
             d[3] = static_cast<unsigned char>(v >> 24);
         }
     } else {
-        // Without a branch: most pixels are white, the rest ink, in no order a
-        // predictor could learn.
-        for (int x = 0; x < w; ++x, d += 4) {
-            const QRgb v = s[x];
-            const quint32 a = l.scaledAlpha[v >> 24];
+        // Without a branch or a table, so that the compiler can take many pixels at once:
+        // most pixels are white, the rest ink, in no order a predictor could learn.
+        // x / 100 is (x * 5243) >> 19 for every x below 43699 (here at most 255 * 100).
+        const quint32 opacity = quint32(l.opacity);
+        for (int x = 0; x < w; ++x) {
+            const quint32 v = s[x];
+            const quint32 a = ((v >> 24) * opacity * 5243u) >> 19;
             const quint32 rgba = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | (a << 24);
             const quint32 keep = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ~0u;
-            qToLittleEndian(rgba & keep, d);
+            const quint32 pixel = qToLittleEndian(rgba & keep);
+            std::memcpy(d + 4 * x, &pixel, 4);
         }
     }
 }
@@ -608,11 +610,9 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
             return false;
         img = &converted;
     }
-    Layout l{img->constBits(), img->bytesPerLine(), img->width(), img->height(), o.alpha ? 4 : 3,
-             o.alpha && o.opacity >= 0 ? std::clamp(o.opacity, 0, 100) : -1,
-             img->format() == QImage::Format_RGB32 ? 0xFF000000u : 0u, {}};
-    for (unsigned a = 0; a < 256; ++a)
-        l.scaledAlpha[a] = static_cast<unsigned char>(a * unsigned(std::max(l.opacity, 0)) / 100u);
+    const Layout l{img->constBits(), img->bytesPerLine(), img->width(), img->height(), o.alpha ? 4 : 3,
+                   o.alpha && o.opacity >= 0 ? std::clamp(o.opacity, 0, 100) : -1,
+                   img->format() == QImage::Format_RGB32 ? 0xFF000000u : 0u};
     if (qint64(l.width) * l.channels + 1 > 0x7FFFFFFF)
         return false;
 
