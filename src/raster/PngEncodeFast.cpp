@@ -34,6 +34,9 @@ namespace {
 // each block's own (dynamic Huffman); a block that would not get smaller is stored.
 
 constexpr int kMinMatch = 4;
+// A match this long is taken without trying the other distances: in the long runs of
+// paper each would find about the same.
+constexpr size_t kGoodMatch = 16;
 constexpr int kMaxMatch = 258;
 constexpr size_t kMaxDistance = 32768;
 constexpr size_t kBlockTokens = 1 << 16;
@@ -400,12 +403,13 @@ void DeflateRows(const unsigned char* data, size_t size, size_t rowBytes, size_t
                     bestDistance = d;
                 }
             };
+            const size_t good = std::min<size_t>(max, kGoodMatch);
             tryDistance(bpp);
-            if (best < max)
+            if (best < good)
                 tryDistance(rowBytes);
-            if (best < max)
+            if (best < good)
                 tryDistance(1);
-            if (best < max && four) {
+            if (best < good && four) {
                 const quint32 h = hashAt(i);
                 const quint32 seen = head[h];
                 head[h] = quint32(i);
