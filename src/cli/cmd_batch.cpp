@@ -46,11 +46,14 @@ using namespace qzs;
 
 namespace {
 
-// Rows between the reader and the reports: rendering, or rendered and waiting for the
-// group they are committed with. Each holds at most one open temporary file.
-constexpr size_t kWindow = 64;
-// Rows put on disk with one sync; a group is committed earlier when its first row has
-// waited this long.
+// Rows between the reader and the reports: rendering, or rendered and waiting to be
+// taken into a group. Each holds at most one open temporary file, and so does each row
+// of the group being committed.
+constexpr size_t kWindow = 128;
+// A group is committed once it has this many rows, or when its first row has waited this
+// long; while one is put on disk the workers go on, and the next group takes every row
+// done by then (up to a window), so that a slow disk makes groups larger, not workers
+// idle.
 constexpr size_t kGroupRows = 48;
 constexpr auto kGroupWait = std::chrono::milliseconds(250);
 // Refused and failed rows beyond these are counted, not listed.
@@ -429,7 +432,7 @@ private:
                         || (m_inputDone && m_collected == m_added);
                 });
                 const size_t before = group.size();
-                while (m_collected < m_added && m_slots[m_collected % kWindow].done && group.size() < kGroupRows) {
+                while (m_collected < m_added && m_slots[m_collected % kWindow].done && group.size() < kWindow) {
                     Slot& s = m_slots[m_collected % kWindow];
                     group.push_back(Finished{s.job.row, s.job.out, std::move(s.outcome)});
                     s = Slot();
@@ -443,7 +446,7 @@ private:
             const bool commitNow = !group.empty()
                 && (end || group.size() >= kGroupRows || std::chrono::steady_clock::now() - groupSince >= kGroupWait);
             if (commitNow) {
-                commitGroup(group);
+                commitGroup(group, end);
                 group.clear();
             }
             m_reports.progress(commitNow);
@@ -452,7 +455,9 @@ private:
         }
     }
 
-    void commitGroup(std::vector<Finished>& group)
+    // The renames of one group are put on disk by the sync of the next; the last group
+    // syncs its folder itself.
+    void commitGroup(std::vector<Finished>& group, bool last)
     {
         std::vector<std::unique_ptr<AtomicFile>> files;
         std::vector<size_t> owner;
@@ -463,7 +468,7 @@ private:
             }
         std::vector<QString> errors;
         try {
-            errors = CommitTogether(files);
+            errors = CommitTogether(files, last);
         } catch (const std::exception&) {
             // out of memory while committing: what is not renamed yet is removed
             files.clear();
