@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, FastPngTest, ::testing::Values(1, 700, 4 << 20),
                              return "band_of_" + std::to_string(info.param) + "_bytes";
                          });
 
-// A band large enough for libdeflate to end it with several blocks, of all three kinds
+// A band large enough for the deflate to end it with several blocks, of both kinds
 // (stored for noise, Huffman for the seal), joined to the next band.
 TEST(FastPngLarge, ManyBlocksPerBandJoinAcrossBands)
 {
