@@ -35,6 +35,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
@@ -355,16 +356,35 @@ public:
             m_threads.emplace_back([this] { work(); });
         m_threads.emplace_back([this] { commit(); });
     }
-    // Hands a row on; waits while the window is full.
+    // Hands a row on; waits while the window is full. A refused row needs no worker: it
+    // is done as it comes. Threads are woken only when what they wait for has come.
     void add(BatchJob job)
     {
         std::unique_lock guard(m_lock);
-        m_space.wait(guard, [&] { return m_added - m_collected < kWindow; });
-        Slot& s = m_slots[m_added % kWindow];
+        if (m_added - m_collected >= kWindow) {
+            ++m_adderWaiting;
+            m_ready.notify_one();
+            m_space.wait(guard, [&] { return m_added - m_collected < kWindow; });
+            --m_adderWaiting;
+        }
+        const size_t index = m_added++;
+        Slot& s = m_slots[index % kWindow];
         s = Slot();
         s.job = std::move(job);
-        ++m_added;
-        m_work.notify_one();
+        const bool refused = !s.job.refused.isEmpty();
+        if (refused) {
+            s.outcome.error = s.job.refused;
+            s.done = true;
+        } else {
+            m_queue.push_back(index);
+        }
+        // Refused rows wake the reports by the half window, not one by one.
+        const bool wake = refused && m_added - m_collected >= kWindow / 2 && m_slots[m_collected % kWindow].done;
+        guard.unlock();
+        if (wake)
+            m_ready.notify_one();
+        if (!refused)
+            m_work.notify_one();
     }
     // No more rows: waits until every row is written and reported.
     void finish()
@@ -398,21 +418,22 @@ private:
             size_t index;
             {
                 std::unique_lock guard(m_lock);
-                m_work.wait(guard, [&] { return m_taken < m_added || m_inputDone; });
-                if (m_taken == m_added)
+                m_work.wait(guard, [&] { return !m_queue.empty() || m_inputDone; });
+                if (m_queue.empty())
                     return;
-                index = m_taken++;
+                index = m_queue.front();
+                m_queue.pop_front();
             }
             Slot& s = m_slots[index % kWindow];
-            if (s.job.refused.isEmpty())
-                renderRow(s.job, m_base, m_type, m_age, s.outcome);
-            else
-                s.outcome.error = s.job.refused;
+            renderRow(s.job, m_base, m_type, m_age, s.outcome);
+            bool next;
             {
                 std::lock_guard guard(m_lock);
                 s.done = true;
+                next = m_slots[m_collected % kWindow].done;
             }
-            m_ready.notify_all();
+            if (next)
+                m_ready.notify_one();
         }
     }
 
@@ -423,7 +444,7 @@ private:
         std::vector<Finished> group;
         auto groupSince = std::chrono::steady_clock::now();
         for (;;) {
-            bool end = false;
+            bool end = false, adderWaits = false;
             {
                 std::unique_lock guard(m_lock);
                 const auto deadline = group.empty() ? std::chrono::steady_clock::now() + kGroupWait : groupSince + kGroupWait;
@@ -441,8 +462,10 @@ private:
                 if (before == 0 && !group.empty())
                     groupSince = std::chrono::steady_clock::now();
                 end = m_inputDone && m_collected == m_added;
+                adderWaits = m_adderWaiting > 0 && group.size() > before;
             }
-            m_space.notify_all();
+            if (adderWaits)
+                m_space.notify_one();
             const bool commitNow = !group.empty()
                 && (end || group.size() >= kGroupRows || std::chrono::steady_clock::now() - groupSince >= kGroupWait);
             if (commitNow) {
@@ -495,7 +518,9 @@ private:
     std::mutex m_lock;
     std::condition_variable m_space, m_work, m_ready;
     std::vector<Slot> m_slots;
-    size_t m_added = 0, m_taken = 0, m_collected = 0;
+    std::deque<size_t> m_queue; // rows for the workers
+    size_t m_added = 0, m_collected = 0;
+    int m_adderWaiting = 0;
     bool m_inputDone = false;
     std::vector<std::thread> m_threads;
 };
