@@ -454,16 +454,19 @@ double BatchPeakMiB(int rows)
     }
     if (pid < 0)
         return -1;
-    // The peak of the program's own memory (VmHWM), read while it runs: the child's
-    // resource usage would count the copy of this process it began as.
+    // The peak of the program's own memory (VmHWM), read while it runs and only once it
+    // runs: the child's resource usage would count the copy of this process it began as.
     const QString status = QStringLiteral("/proc/%1/status").arg(pid);
     double peakKiB = 0;
     for (;;) {
         QFile f(status);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    peakKiB = std::max(peakKiB, line.mid(6).trimmed().split(' ').value(0).toDouble());
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            if (lines.value(0).contains("qzstampora"))
+                for (const QByteArray& line : lines)
+                    if (line.startsWith("VmHWM:"))
+                        peakKiB = std::max(peakKiB, line.mid(6).trimmed().split(' ').value(0).toDouble());
+        }
         int st = 0;
         if (::waitpid(pid, &st, WNOHANG) == pid)
             break;
