@@ -469,7 +469,7 @@ private:
             const bool commitNow = !group.empty()
                 && (end || group.size() >= kGroupRows || std::chrono::steady_clock::now() - groupSince >= kGroupWait);
             if (commitNow) {
-                commitGroup(group, end);
+                commitGroup(group);
                 group.clear();
             }
             m_reports.progress(commitNow);
@@ -478,9 +478,7 @@ private:
         }
     }
 
-    // The renames of one group are put on disk by the sync of the next; the last group
-    // syncs its folder itself.
-    void commitGroup(std::vector<Finished>& group, bool last)
+    void commitGroup(std::vector<Finished>& group)
     {
         std::vector<std::unique_ptr<AtomicFile>> files;
         std::vector<size_t> owner;
@@ -491,7 +489,7 @@ private:
             }
         std::vector<QString> errors;
         try {
-            errors = CommitTogether(files, last);
+            errors = CommitTogether(files);
         } catch (const std::exception&) {
             // out of memory while committing: what is not renamed yet is removed
             files.clear();

@@ -67,7 +67,7 @@ public:
 private:
     // Grouped commits (below) take a finished temporary file over by moving it.
     friend class DeferCommits;
-    friend std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files, bool syncFolders);
+    friend std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files);
     AtomicFile(AtomicFile&&) = default;
     bool m_synced = false; // the content is on disk already: commit() only renames
     QString m_userPath;
@@ -88,9 +88,7 @@ private:
 // temporary file (still held, so no sweep takes it) goes into `into`. CommitTogether then
 // puts the content of all of them on disk with one call per file system (syncfs; one
 // fdatasync per file where that fails), renames each over its target in order, and syncs
-// each folder once (with syncFolders; a caller that commits group after group may leave
-// that to the next group's sync, which covers the renames, and sync at the last). A file
-// left in `into` unrenamed is removed with it.
+// each folder once. A file left in `into` unrenamed is removed with it.
 class DeferCommits {
 public:
     explicit DeferCommits(std::vector<std::unique_ptr<AtomicFile>>& into);
@@ -105,7 +103,7 @@ private:
 };
 // Returns, per file, empty when it replaced its target, else the error message (the
 // target is then as it was). `files` is empty afterwards.
-std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files, bool syncFolders = true);
+std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files);
 
 // Whole-file helpers; both raise the message given with the file name appended, and
 // the system's reason where there is one.

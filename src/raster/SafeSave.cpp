@@ -257,7 +257,7 @@ bool DeferCommits::Take(AtomicFile& file)
     return true;
 }
 
-std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files, bool syncFolders)
+std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files)
 {
     std::vector<QString> errors(files.size());
     // One sync per file system; where it fails, each file of it is synced on its own,
@@ -290,8 +290,6 @@ std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& fi
         files[i].reset(); // an unrenamed temporary goes
     }
     files.clear();
-    if (!syncFolders)
-        return errors;
     for (const QByteArray& folder : folders) {
         const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dirFd >= 0) {
