@@ -92,7 +92,8 @@ struct CsvReader::Cursor {
 
 struct CsvReader::RawRecord {
     std::vector<QByteArray> fields;
-    qsizetype bytes = 0;
+    qsizetype bytes = 0; // in its fields
+    qsizetype size = 0;  // with separators and quotes
     bool tooLong = false;
     bool unterminated = false;
 };
@@ -145,7 +146,7 @@ qint64 CsvReader::readAt(qint64 pos, char* buffer, qint64 size)
 bool CsvReader::parse(Cursor& c, char separator, RawRecord& out, bool keep)
 {
     out.fields.clear();
-    out.bytes = 0;
+    out.bytes = out.size = 0;
     out.tooLong = out.unterminated = false;
     QByteArray field;
     bool quoted = false;
@@ -162,19 +163,24 @@ bool CsvReader::parse(Cursor& c, char separator, RawRecord& out, bool keep)
         return c.len > 0;
     };
     auto append = [&](char ch) {
-        if (++out.bytes > MaxRecordBytes)
-            out.tooLong = true;
+        ++out.bytes;
         if (keep && !out.tooLong)
             field += ch;
     };
     auto endField = [&] {
-        if (keep)
+        if (keep && !out.tooLong)
             out.fields.push_back(field);
         field.clear();
     };
     while (fill()) {
         const char ch = c.buf[c.at++];
         any = true;
+        // A record's separators count too: a line of nothing but commas is as long.
+        if (++out.size > MaxRecordBytes && !out.tooLong) {
+            out.tooLong = true;
+            if (keep)
+                out.fields.push_back(field);
+        }
         if (quoted) {
             if (ch == '"') {
                 if (fill() && c.buf[c.at] == '"') {

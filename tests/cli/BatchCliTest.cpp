@@ -131,13 +131,15 @@ TEST(CliBatch, ARowBeyondItsLimitIsRefusedAlone)
     const QString store = storeWithSlot(dir.filePath("formats.ini"), 1);
     QByteArray csv = "文件名,arc_1\nbefore,A\nhuge,";
     csv += QByteArray(CsvReader::MaxRecordBytes + 10, 'x');
+    csv += "\ncommas"; // separators count as well: fields without end
+    csv += QByteArray(CsvReader::MaxRecordBytes + 10, ',');
     csv += "\nafter,B\n";
     writeBytes(dir.filePath("rows.csv"), csv);
     const QString outDir = dir.filePath("out");
     const CliRun r = cli({"batch", "--store", store, "--slot", "1", "--csv", dir.filePath("rows.csv"), "--out-dir", outDir});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(errorRows(r.err), QStringList({"第3行"})) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8("这一行太长!"))) << r.err.toStdString();
+    EXPECT_EQ(errorRows(r.err), QStringList({"第3行", "第4行"})) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QString::fromUtf8("这一行太长!")), 2) << r.err.toStdString();
     EXPECT_EQ(filesIn(outDir), QStringList({"after.png", "before.png"}));
 }
 
