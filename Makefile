@@ -37,7 +37,8 @@ install: build
 
 # The speed targets as one table (each against its baseline, measured in the same run);
 # `make bench-parts` runs the per-part benchmarks as well.
-bench: deps
+bench:
+	@WITH_BENCH=1 bash scripts/install-deps
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DQZS_BUILD_BENCH=ON -DQZS_BUILD_TESTS=OFF -DQZS_BUILD_APP=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/bench/bench_targets

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -394,6 +397,109 @@ void BM_Batch1000_everyCore(benchmark::State& state)
     RunProgram(state, QStringLiteral(QZS_CLI), BatchArgs("batch-all"));
 }
 
+// ---- The batch against a plain PIL loop, and its memory ---------------------------------
+
+// The machine's load average over the last minute, for the note beside a whole-process
+// comparison on a shared machine.
+std::string LoadAverage()
+{
+    QFile f("/proc/loadavg");
+    return f.open(QIODevice::ReadOnly) ? "load " + f.readLine().split(' ').value(0).toStdString() : "load ?";
+}
+
+// 1000 rows of the first sample design (474 x 474 at 300 dpi), the arc text from each row.
+QString SampleRows()
+{
+    const QString csv = TempFile("sample-rows.csv");
+    if (!QFileInfo::exists(csv)) {
+        QFile c(csv);
+        if (c.open(QIODevice::WriteOnly)) {
+            c.write("文件名,arc_1\n");
+            for (int i = 0; i < 1000; ++i)
+                c.write(QStringLiteral("s%1,第%1号测试科技有限公司\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8());
+        }
+    }
+    return csv;
+}
+void BM_Batch1000_sample1(benchmark::State& state)
+{
+    RunProgram(state, QStringLiteral(QZS_CLI),
+               {"batch", "--store", QStringLiteral(QZS_SAMPLES), "--slot", "1", "--csv", SampleRows(), "--out-dir",
+                TempFile("sample-batch")});
+    qb::Note("BM_Batch1000_sample1", LoadAverage() + " at the end");
+}
+// The same names and texts through bench/pil_seal_loop.py: a ring, a star and the arc
+// text, drawn and saved one seal after another.
+void BM_PilLoop1000_sample1(benchmark::State& state)
+{
+    RunProgram(state, QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(QZS_PIL_LOOP), SampleRows(), TempFile("sample-pil")});
+    qb::Note("BM_PilLoop1000_sample1", LoadAverage() + " at the end");
+}
+
+// Peak memory of a batch whose rows are all refused after their names are noted (a value
+// out of range), 20 000 and 200 000 rows: the CSV is streamed, so the peak grows by the
+// name index only (16 bytes a row).
+double BatchPeakMiB(int rows)
+{
+    const QString csv = TempFile(QStringLiteral("refused-%1.csv").arg(rows).toUtf8().constData());
+    if (!QFileInfo::exists(csv)) {
+        QFile c(csv);
+        if (c.open(QIODevice::WriteOnly)) {
+            c.write("文件名,arc_1,ImgQxd\n");
+            for (int i = 0; i < rows; ++i)
+                c.write(QStringLiteral("n%1,第%1号,9999\n").arg(i).toUtf8());
+        }
+    }
+    const QByteArray cli = QZS_CLI;
+    const QByteArray store = QFile::encodeName(TempFile("batch-store.ini"));
+    const QByteArray csvName = QFile::encodeName(csv);
+    const QByteArray out = QFile::encodeName(TempFile("refused-out"));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(cli.constData(), cli.constData(), "batch", "--store", store.constData(), "--slot", "1", "--csv",
+                csvName.constData(), "--out-dir", out.constData(), nullptr);
+        ::_exit(127);
+    }
+    if (pid < 0)
+        return -1;
+    // The peak of the program's own memory (VmHWM), read while it runs and only once it
+    // runs: the child's resource usage would count the copy of this process it began as.
+    const QString status = QStringLiteral("/proc/%1/status").arg(pid);
+    double peakKiB = 0;
+    for (;;) {
+        QFile f(status);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            if (lines.value(0).contains("qzstampora"))
+                for (const QByteArray& line : lines)
+                    if (line.startsWith("VmHWM:"))
+                        peakKiB = std::max(peakKiB, line.mid(6).trimmed().split(' ').value(0).toDouble());
+        }
+        int st = 0;
+        if (::waitpid(pid, &st, WNOHANG) == pid)
+            break;
+        ::usleep(2000);
+    }
+    return peakKiB / 1024.0;
+}
+void BM_BatchMemory_refusedRows(benchmark::State& state)
+{
+    BatchArgs("unused"); // makes the store
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small = BatchPeakMiB(20000);
+        large = BatchPeakMiB(200000);
+    }
+    state.counters["peak_MiB"] = large;
+    char note[128];
+    std::snprintf(note, sizeof note, "process peak %.1f MiB at 20 000 rows, %.1f MiB at 200 000", small, large);
+    qb::Note("BM_BatchMemory_refusedRows", note);
+}
+
 void RunCli(benchmark::State& state, const QStringList& args)
 {
     RunProgram(state, QStringLiteral(QZS_CLI), args);
@@ -431,6 +537,8 @@ const bool kGoals = [] {
     qb::TargetSeconds("BM_Cli_Info", 0.020);
     // every core in at most 0.6 times the time of one
     qb::Compare("BM_Batch1000_everyCore", "BM_Batch1000_oneCore", 1 / 0.6);
+    // at most 0.2 times the wall time of the PIL loop
+    qb::Compare("BM_Batch1000_sample1", "BM_PilLoop1000_sample1", 5);
     return true;
 }();
 
@@ -467,3 +575,6 @@ BENCHMARK(BM_Cli_RenderDefault)->Iterations(10)->Repetitions(3)->ReportAggregate
 BENCHMARK(BM_Cli_Info)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch1000_oneCore)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch1000_everyCore)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PilLoop1000_sample1)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch1000_sample1)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchMemory_refusedRows)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -471,26 +471,6 @@ FILE &quot;-&quot; reads standard input.
 </translation>
     </message>
     <message>
-        <source>qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]
-</source>
-        <translation>qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]
-</translation>
-    </message>
-    <message>
-        <source>renders one seal per CSV row (UTF-8 or GBK; the separator is &quot;,&quot;, &quot;;&quot; or a
-tab, as the header line shows). The first column names each file; its heading
-is free, or a key that is applied too. Other headings are keys as for --set.
-A CSV that cannot be parsed is refused whole, naming the row. Refused or failed
-rows are reported by row number (exit 1). --ext is a type as for render.
-</source>
-        <translation>renders one seal per CSV row (UTF-8 or GBK; the separator is &quot;,&quot;, &quot;;&quot; or a
-tab, as the header line shows). The first column names each file; its heading
-is free, or a key that is applied too. Other headings are keys as for --set.
-A CSV that cannot be parsed is refused whole, naming the row. Refused or failed
-rows are reported by row number (exit 1). --ext is a type as for render.
-</translation>
-    </message>
-    <message>
         <source>qzstampora-cli mosaic IN OUT [--passes N] [--block N] [--ratio N] [--seed N]
                         [--format TYPE] [DESIGN]
 </source>
@@ -615,6 +595,60 @@ Exit codes: 0 success, 1 error (the message goes to stderr), 2 usage error.
     <message>
         <source>%1 needs IN and OUT</source>
         <translation>%1 needs IN and OUT</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>已完成 %1/%2 行,每秒 %3 行,还需约 %4 秒</source>
+        <translation>%1/%2 rows done, %3 rows a second, about %4 s left</translation>
+    </message>
+    <message>
+        <source>另有%1行未能写出,不再逐行列出。</source>
+        <translation>%1 more rows could not be written; they are not listed one by one.</translation>
+    </message>
+    <message>
+        <source>--seed goes with --age</source>
+        <translation>--seed goes with --age</translation>
+    </message>
+    <message>
+        <source>--age ages pictures: --ext %1 is a vector type</source>
+        <translation>--age ages pictures: --ext %1 is a vector type</translation>
+    </message>
+    <message>
+        <source>这一行太长!</source>
+        <translation>This row is too long.</translation>
+    </message>
+    <message>
+        <source>qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]
+                        [--age N [--seed N]]
+</source>
+        <translation>qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]
+                        [--age N [--seed N]]
+</translation>
+    </message>
+    <message>
+        <source>renders one seal per CSV row (UTF-8 or GBK; the separator is &quot;,&quot;, &quot;;&quot; or a
+tab, as the header line shows). The first column names each file; its heading
+is free, or a key that is applied too. Other headings are keys as for --set.
+A CSV that cannot be parsed is refused whole, naming the row. Refused or failed
+rows are reported by row number (exit 1; after a hundred they are counted).
+--ext is a type as for render. --age N (0-100) gives every seal the look of
+a real impression as &quot;age&quot; does, row R with the seed R + --seed (default 0),
+so the set varies and the same batch gives the same files. On a terminal a
+batch longer than a second shows its progress on standard error.
+</source>
+        <translation>renders one seal per CSV row (UTF-8 or GBK; the separator is &quot;,&quot;, &quot;;&quot; or a
+tab, as the header line shows). The first column names each file; its heading
+is free, or a key that is applied too. Other headings are keys as for --set.
+A CSV that cannot be parsed is refused whole, naming the row. Refused or failed
+rows are reported by row number (exit 1; after a hundred they are counted).
+--ext is a type as for render. --age N (0-100) gives every seal the look of
+a real impression as &quot;age&quot; does, row R with the seed R + --seed (default 0),
+so the set varies and the same batch gives the same files. On a terminal a
+batch longer than a second shows its progress on standard error.
+</translation>
     </message>
 </context>
 <context>

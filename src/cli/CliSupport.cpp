@@ -383,15 +383,19 @@ void SetUpDesign(SealComposition& c, const QString& settingsFile, const QString&
     TFastIniFile scratch;
     const QString s = "set";
     SaveFormat(c, scratch, s, "set");
-    for (const auto& [key, value] : changes) {
-        if (IsTextKey(key))
-            WriteEncodedText(scratch, s, key, value);
-        else if (IsPathKey(key))
-            WritePath(scratch, s, key, value);
-        else
-            scratch.WriteString(s, key, value);
-    }
+    for (const auto& [key, value] : changes)
+        WriteDesignChange(scratch, s, key, value);
     LoadFormat(c, scratch, s);
+}
+
+void WriteDesignChange(TFastIniFile& scratch, const QString& section, const QString& key, const QString& value)
+{
+    if (IsTextKey(key))
+        WriteEncodedText(scratch, section, key, value);
+    else if (IsPathKey(key))
+        WritePath(scratch, section, key, value);
+    else
+        scratch.WriteString(section, key, value);
 }
 
 const std::vector<OptionSpec>& DesignOptionSpecs()

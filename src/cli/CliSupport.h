@@ -12,6 +12,7 @@
 
 namespace qzs {
 class SealComposition;
+class TFastIniFile;
 }
 
 // A usage error: printed with a pointer to the help, exit code 2.
@@ -50,6 +51,9 @@ private:
 // name a key of a stored design with a value its control can hold (usage errors).
 void SetUpDesign(qzs::SealComposition& c, const QString& settingsFile, const QString& storeFile,
                  const QString& slot, const std::vector<std::pair<QString, QString>>& changes);
+// One change as SetUpDesign makes it: into a section that holds the whole design (saved
+// by SaveFormat), to be loaded back.
+void WriteDesignChange(qzs::TFastIniFile& scratch, const QString& section, const QString& key, const QString& value);
 // KEY=VALUE pairs of --set.
 std::vector<std::pair<QString, QString>> ParseSets(const QStringList& sets);
 

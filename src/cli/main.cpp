@@ -51,13 +51,18 @@ const CommandHelp kCommands[] = {
     {"slots", cmdSlots, false, QT_TRANSLATE_NOOP("cli", "qzstampora-cli slots --store FILE\n"),
      QT_TRANSLATE_NOOP("cli", "lists the formats of a format store.\n")},
     {"batch", cmdBatch, true,
-     QT_TRANSLATE_NOOP("cli", "qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]\n"),
+     QT_TRANSLATE_NOOP("cli", "qzstampora-cli batch --store FILE --slot N --csv FILE --out-dir DIR [--ext png]\n"
+                              "                        [--age N [--seed N]]\n"),
      QT_TRANSLATE_NOOP("cli",
                        "renders one seal per CSV row (UTF-8 or GBK; the separator is \",\", \";\" or a\n"
                        "tab, as the header line shows). The first column names each file; its heading\n"
                        "is free, or a key that is applied too. Other headings are keys as for --set.\n"
                        "A CSV that cannot be parsed is refused whole, naming the row. Refused or failed\n"
-                       "rows are reported by row number (exit 1). --ext is a type as for render.\n")},
+                       "rows are reported by row number (exit 1; after a hundred they are counted).\n"
+                       "--ext is a type as for render. --age N (0-100) gives every seal the look of\n"
+                       "a real impression as \"age\" does, row R with the seed R + --seed (default 0),\n"
+                       "so the set varies and the same batch gives the same files. On a terminal a\n"
+                       "batch longer than a second shows its progress on standard error.\n")},
     {"mosaic", cmdMosaic, true,
      QT_TRANSLATE_NOOP("cli",
                        "qzstampora-cli mosaic IN OUT [--passes N] [--block N] [--ratio N] [--seed N]\n"

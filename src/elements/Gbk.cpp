@@ -93,10 +93,20 @@ QByteArray UnitToAnsi(QChar unit)
 
 QByteArray ToAnsi(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    for (QChar c : text)
-        out += UnitToAnsi(c);
+    // Byte by byte into one buffer: the format store converts every key name it reads.
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* d = out.data();
+    for (QChar c : text) {
+        const Unit t = UnitOf(c.unicode());
+        if (t.length == 0) {
+            *d++ = '?';
+            continue;
+        }
+        *d++ = static_cast<char>(t.lead);
+        if (t.length == 2)
+            *d++ = static_cast<char>(t.trail);
+    }
+    out.truncate(d - out.data());
     return out;
 }
 
@@ -104,7 +114,8 @@ QString FromAnsi(const QByteArray& bytes)
 {
     QString out;
     out.reserve(bytes.size());
-    Iconv cd("UTF-16LE", "GBK");
+    // One converter per thread: opening one costs more than most texts take to convert.
+    thread_local Iconv cd("UTF-16LE", "GBK");
     int i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);

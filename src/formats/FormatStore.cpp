@@ -1,6 +1,7 @@
 #include "formats/FormatStore.h"
 
 #include "formats/FormatValues.h"
+#include "formats/GbkText.h"
 #include "seal/Folders.h"
 #include "seal/SealComposition.h"
 #include "seal/Units.h"
@@ -23,7 +24,7 @@ public:
     void text(const QString& key, const QString& control)
     {
         if (const auto raw = ini.ReadRaw(s, key)) {
-            d.setText(control, ini.ReadString(s, key, d.text(control)));
+            d.setText(control, GbkToUnicode(*raw));
             c.ControlChanged(control);
         }
     }

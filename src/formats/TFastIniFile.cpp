@@ -172,7 +172,32 @@ std::string oneLine(const QByteArray& bytes)
     return s;
 }
 
-std::string nameBytes(const QString& name) { return oneLine(GbkFromUnicode(name)); }
+std::string nameBytes(const QString& name)
+{
+    // Nearly every name is ASCII, whose GBK bytes are its characters.
+    std::string s(std::size_t(name.size()), ' ');
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80)
+            return oneLine(GbkFromUnicode(name));
+        s[std::size_t(i)] = (u == '\r' || u == '\n') ? ' ' : char(u);
+    }
+    return s;
+}
+
+// foldName(nameBytes(name)) into `out`, without a conversion for an ASCII name.
+void foldInto(const QString& name, std::string& out)
+{
+    out.resize(std::size_t(name.size()));
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80) {
+            out = foldName(nameBytes(name));
+            return;
+        }
+        out[std::size_t(i)] = (u == '\r' || u == '\n') ? ' ' : asciiLower(char(u));
+    }
+}
 
 QString displayName(const QString& fileName) { return DisplayPath(QDir::toNativeSeparators(fileName)); }
 
@@ -379,11 +404,15 @@ TFastIniFile::Section* TFastIniFile::findSection(const std::string& foldedName)
 
 std::optional<std::string_view> TFastIniFile::rawValue(const QString& section, const QString& key) const
 {
-    const Section* s = findSection(foldName(nameBytes(section)));
+    // A design is read key by key, over a thousand of them: the folded names are made
+    // in buffers of the thread's own.
+    thread_local std::string sectionName, keyName;
+    foldInto(section, sectionName);
+    const Section* s = findSection(sectionName);
     if (!s)
         return std::nullopt;
-    const std::string folded = foldName(nameBytes(key));
-    const int pos = findKey(*s, folded, hashFolded(folded));
+    foldInto(key, keyName);
+    const int pos = findKey(*s, keyName, hashFolded(keyName));
     if (pos < 0)
         return std::nullopt;
     const std::string_view line = lineView(s->body[std::size_t(pos)]);
@@ -531,10 +560,10 @@ void TFastIniFile::WriteString(const QString& section, const QString& key, const
 
 int TFastIniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    const auto raw = ReadRaw(section, key);
+    const auto raw = rawValue(section, key);
     if (!raw)
         return def;
-    const auto v = ParseIniInteger(std::string_view(raw->constData(), std::size_t(raw->size())));
+    const auto v = ParseIniInteger(unquoted(storedValue(*raw)));
     return v ? *v : def;
 }
 

@@ -1,8 +1,9 @@
 // Seal images are mostly paper with a few colours: a row equal to the one above gets
-// the Up filter (all zeros), any other row goes unfiltered, which libdeflate's matching
-// compresses as well as the adaptive filters do. Bands of rows are compressed on every
-// core as separate raw deflate streams; each but the last is then made non-final and
-// closed with an empty stored block (a sync flush), so that the streams join into one.
+// the Up filter (all zeros), any other row goes unfiltered, which the matcher below
+// (runs, the pixel to the left, the pixel above) compresses as well as the adaptive
+// filters do. Bands of rows are compressed on every core as separate raw deflate
+// streams; each but the last ends with an empty stored block (a sync flush), so that the
+// streams join into one.
 #include "raster/PngEncodeFast.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include <QtEndian>
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -23,196 +25,418 @@ namespace codec {
 
 namespace {
 
-// ---- Walking a deflate stream to its last block --------------------------------------
+// ---- Deflate for image rows ----------------------------------------------------------
+//
+// Seal rows are mostly long runs of one byte (paper), runs of one pixel (solid ink) and
+// stretches like the row above; a general-purpose matcher spends its time hashing every
+// byte of those. This one looks, at each place, at four distances only: one byte back,
+// one pixel back, one row back and the last place the same four bytes began. Codes are
+// each block's own (dynamic Huffman); a block that would not get smaller is stored.
 
-class BitReader {
-public:
-    BitReader(const unsigned char* data, size_t size) : m_data(data), m_bits(size * 8) {}
-    bool ok() const { return m_ok; }
-    size_t pos() const { return m_pos; }
-    unsigned bit()
-    {
-        if (m_pos >= m_bits) {
-            m_ok = false;
-            return 0;
-        }
-        const unsigned b = (m_data[m_pos >> 3] >> (m_pos & 7)) & 1u;
-        ++m_pos;
-        return b;
-    }
-    unsigned bits(int n)
-    {
-        unsigned v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= bit() << i;
-        return v;
-    }
-    void align() { m_pos = (m_pos + 7) & ~size_t(7); }
-    void skip(size_t n)
-    {
-        if (n > m_bits - std::min(m_pos, m_bits))
-            m_ok = false;
-        m_pos += n;
-    }
-private:
-    const unsigned char* m_data;
-    size_t m_bits;
-    size_t m_pos = 0;
-    bool m_ok = true;
-};
+constexpr int kMinMatch = 4;
+// A match this long is taken without trying the other distances: in the long runs of
+// paper each would find about the same.
+constexpr size_t kGoodMatch = 16;
+constexpr int kMaxMatch = 258;
+constexpr size_t kMaxDistance = 32768;
+constexpr size_t kBlockTokens = 1 << 16;
+constexpr int kHashBits = 13;
 
-struct Huffman {
-    short count[16] = {};
-    short symbol[320] = {};
-};
-
-bool BuildHuffman(Huffman& h, const unsigned char* lengths, int n)
-{
-    std::fill(std::begin(h.count), std::end(h.count), short(0));
-    for (int i = 0; i < n; ++i)
-        ++h.count[lengths[i]];
-    short offs[16] = {};
-    for (int len = 1; len < 15; ++len)
-        offs[len + 1] = short(offs[len] + h.count[len]);
-    for (int i = 0; i < n; ++i)
-        if (lengths[i])
-            h.symbol[offs[lengths[i]]++] = short(i);
-    return true;
-}
-
-int Decode(BitReader& in, const Huffman& h)
-{
-    int code = 0, first = 0, index = 0;
-    for (int len = 1; len <= 15; ++len) {
-        code |= int(in.bit());
-        const int count = h.count[len];
-        if (code - count < first)
-            return h.symbol[index + (code - first)];
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
-        if (!in.ok())
-            return -1;
-    }
-    return -1;
-}
-
+constexpr unsigned short kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr unsigned char kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr unsigned short kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                          193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr unsigned char kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                           6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-bool SkipCodes(BitReader& in, const Huffman& lit, const Huffman& dist)
-{
-    for (;;) {
-        const int sym = Decode(in, lit);
-        if (sym < 0 || !in.ok())
-            return false;
-        if (sym == 256)
-            return true;
-        if (sym > 256) {
-            const int l = sym - 257;
-            if (l >= 29)
-                return false;
-            in.skip(kLengthExtra[l]);
-            const int d = Decode(in, dist);
-            if (d < 0 || d >= 30)
-                return false;
-            in.skip(kDistExtra[d]);
+// Length and distance codes by table.
+struct CodeTables {
+    unsigned char length[kMaxMatch + 1] = {};
+    unsigned char distance[512] = {}; // [d - 1] up to 256, then [256 + (d - 1) / 128]
+    CodeTables()
+    {
+        for (int len = 3; len <= kMaxMatch; ++len) {
+            int c = 0;
+            while (c < 28 && kLengthBase[c + 1] <= len)
+                ++c;
+            length[len] = static_cast<unsigned char>(c);
         }
+        auto codeOf = [](int d) {
+            int c = 0;
+            while (c < 29 && kDistBase[c + 1] <= d)
+                ++c;
+            return static_cast<unsigned char>(c);
+        };
+        for (int d = 1; d <= 256; ++d)
+            distance[d - 1] = codeOf(d);
+        for (int k = 2; k < 256; ++k)
+            distance[256 + k] = codeOf(k * 128 + 1);
+    }
+    int lengthCode(int len) const { return length[len]; }
+    int distanceCode(int d) const { return d <= 256 ? distance[d - 1] : distance[256 + ((d - 1) >> 7)]; }
+};
+const CodeTables kCodes;
+
+// Bits, low first, into the vector's bytes; room is made per block (room()), then
+// written through without checks. finish() cuts the vector to what was written.
+class BitSink {
+public:
+    explicit BitSink(std::vector<unsigned char>& out) : m_out(out), m_size(out.size()) {}
+    void room(size_t bytes)
+    {
+        const size_t need = m_size + bytes + 16;
+        if (m_out.size() < need)
+            m_out.resize(std::max(need, m_out.size() * 2));
+    }
+    void put(quint32 bits, int count) // count <= 16
+    {
+        m_acc |= quint64(bits) << m_count;
+        m_count += count;
+        if (m_count >= 32) {
+            qToLittleEndian(quint32(m_acc), m_out.data() + m_size);
+            m_size += 4;
+            m_acc >>= 32;
+            m_count -= 32;
+        }
+    }
+    void align()
+    {
+        for (; m_count > 0; m_count -= 8, m_acc >>= 8)
+            m_out[m_size++] = static_cast<unsigned char>(m_acc);
+        m_acc = 0;
+        m_count = 0;
+    }
+    void bytes(const unsigned char* p, size_t n) // after align()
+    {
+        std::memcpy(m_out.data() + m_size, p, n);
+        m_size += n;
+    }
+    void finish()
+    {
+        align();
+        m_out.resize(m_size);
+    }
+
+private:
+    std::vector<unsigned char>& m_out;
+    size_t m_size;
+    quint64 m_acc = 0;
+    int m_count = 0;
+};
+
+// Huffman code lengths of at most maxBits for the symbols' frequencies, every code
+// complete (an unused table gets two codes of one bit, as decoders want).
+void BuildLengths(const quint32* freq, int n, int maxBits, unsigned char* len)
+{
+    struct Node {
+        quint64 freq;
+        int left, right; // right: the symbol of a leaf (left < 0)
+    };
+    std::vector<Node> nodes;
+    nodes.reserve(size_t(2 * n));
+    for (int i = 0; i < n; ++i) {
+        len[i] = 0;
+        if (freq[i])
+            nodes.push_back({freq[i], -1, i});
+    }
+    if (nodes.size() < 2) {
+        const int used = nodes.empty() ? 0 : nodes[0].right;
+        len[used] = 1;
+        len[used == 0 ? 1 : 0] = 1;
+        return;
+    }
+    std::sort(nodes.begin(), nodes.end(),
+              [](const Node& a, const Node& b) { return a.freq < b.freq || (a.freq == b.freq && a.right < b.right); });
+    const size_t leaves = nodes.size();
+    // Two queues: the leaves in order and the joined nodes, which come out in order too.
+    size_t nextLeaf = 0, nextJoined = leaves;
+    auto take = [&] {
+        if (nextLeaf < leaves && (nextJoined >= nodes.size() || nodes[nextLeaf].freq <= nodes[nextJoined].freq))
+            return int(nextLeaf++);
+        return int(nextJoined++);
+    };
+    while ((leaves - nextLeaf) + (nodes.size() - nextJoined) > 1) {
+        const int a = take(), b = take();
+        nodes.push_back({nodes[size_t(a)].freq + nodes[size_t(b)].freq, a, b});
+    }
+    std::vector<int> depth(nodes.size(), 0);
+    for (size_t i = nodes.size(); i-- > leaves;) {
+        depth[size_t(nodes[i].left)] = depth[i] + 1;
+        depth[size_t(nodes[i].right)] = depth[i] + 1;
+    }
+    int count[64] = {};
+    for (size_t i = 0; i < leaves; ++i)
+        ++count[std::min(depth[i], maxBits)];
+    // Deeper leaves were moved up to maxBits; make room again by hanging a leaf of the
+    // deepest full level one lower with one leaf from maxBits beside it.
+    auto kraft = [&] {
+        quint64 k = 0;
+        for (int b = 1; b <= maxBits; ++b)
+            k += quint64(count[b]) << (maxBits - b);
+        return k;
+    };
+    while (kraft() > (quint64(1) << maxBits)) {
+        int b = maxBits - 1;
+        while (count[b] == 0)
+            --b;
+        --count[b];
+        count[b + 1] += 2;
+        --count[maxBits];
+    }
+    // The rarest symbols get the longest codes.
+    size_t leaf = 0;
+    for (int b = maxBits; b >= 1; --b)
+        for (int k = 0; k < count[b]; ++k)
+            len[nodes[leaf++].right] = static_cast<unsigned char>(b);
+}
+
+// Canonical codes, bit-reversed for writing low bit first.
+void MakeCodes(const unsigned char* len, int n, unsigned short* code)
+{
+    int lengths[16] = {};
+    for (int i = 0; i < n; ++i)
+        ++lengths[len[i]];
+    lengths[0] = 0;
+    int next[16] = {};
+    for (int b = 1, c = 0; b < 16; ++b) {
+        c = (c + lengths[b - 1]) << 1;
+        next[b] = c;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!len[i])
+            continue;
+        unsigned v = unsigned(next[len[i]]++), r = 0;
+        for (int k = 0; k < len[i]; ++k, v >>= 1)
+            r = (r << 1) | (v & 1u);
+        code[i] = static_cast<unsigned short>(r);
     }
 }
 
-bool ReadDynamic(BitReader& in, Huffman& lit, Huffman& dist)
+// A literal byte, or a match: bit 31, length << 16, distance.
+using Token = quint32;
+constexpr Token kMatch = 0x80000000u;
+
+struct BlockCodes {
+    quint32 litFreq[286] = {};
+    quint32 distFreq[30] = {};
+};
+
+// Writes the tokens as one dynamic block, or the bytes they stand for as stored blocks
+// when that is shorter.
+void WriteBlock(BitSink& out, const Token* tokens, size_t count, const BlockCodes& f, const unsigned char* raw,
+                size_t rawSize, bool final)
 {
-    static constexpr unsigned char order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    const int nlen = int(in.bits(5)) + 257;
-    const int ndist = int(in.bits(5)) + 1;
-    const int ncode = int(in.bits(4)) + 4;
-    if (nlen > 286 || ndist > 30)
-        return false;
-    unsigned char lengths[320] = {};
-    for (int i = 0; i < ncode; ++i)
-        lengths[order[i]] = static_cast<unsigned char>(in.bits(3));
-    Huffman lencode;
-    BuildHuffman(lencode, lengths, 19);
-    int index = 0;
-    while (index < nlen + ndist) {
-        int sym = Decode(in, lencode);
-        if (sym < 0 || !in.ok())
-            return false;
-        if (sym < 16) {
-            lengths[index++] = static_cast<unsigned char>(sym);
+    quint32 litFreq[286];
+    std::copy(std::begin(f.litFreq), std::end(f.litFreq), litFreq);
+    litFreq[256] = 1;
+    unsigned char litLen[286], distLen[30];
+    BuildLengths(litFreq, 286, 15, litLen);
+    BuildLengths(f.distFreq, 30, 15, distLen);
+    int nLit = 286;
+    while (nLit > 257 && !litLen[nLit - 1])
+        --nLit;
+    int nDist = 30;
+    while (nDist > 1 && !distLen[nDist - 1])
+        --nDist;
+
+    // The code lengths, run-length coded with symbols 16 (repeat), 17 and 18 (zeros).
+    unsigned char all[286 + 30];
+    std::copy(litLen, litLen + nLit, all);
+    std::copy(distLen, distLen + nDist, all + nLit);
+    const int nAll = nLit + nDist;
+    std::vector<std::pair<unsigned char, unsigned char>> lengthSyms; // symbol, extra
+    for (int i = 0; i < nAll;) {
+        int j = i;
+        while (j < nAll && all[j] == all[i])
+            ++j;
+        int run = j - i;
+        if (all[i] == 0) {
+            for (; run >= 11; run -= std::min(run, 138))
+                lengthSyms.emplace_back(18, static_cast<unsigned char>(std::min(run, 138) - 11));
+            if (run >= 3) {
+                lengthSyms.emplace_back(17, static_cast<unsigned char>(run - 3));
+                run = 0;
+            }
+            for (; run > 0; --run)
+                lengthSyms.emplace_back(0, 0);
+        } else {
+            lengthSyms.emplace_back(all[i], 0);
+            for (--run; run >= 3; run -= std::min(run, 6))
+                lengthSyms.emplace_back(16, static_cast<unsigned char>(std::min(run, 6) - 3));
+            for (; run > 0; --run)
+                lengthSyms.emplace_back(all[i], 0);
+        }
+        i = j;
+    }
+    quint32 clFreq[19] = {};
+    for (const auto& s : lengthSyms)
+        ++clFreq[s.first];
+    unsigned char clLen[19];
+    BuildLengths(clFreq, 19, 7, clLen);
+    static constexpr int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    int nCl = 19;
+    while (nCl > 4 && !clLen[order[nCl - 1]])
+        --nCl;
+
+    // Its size in bits, against the bytes stored.
+    quint64 bits = 3 + 14 + 3 * quint64(nCl);
+    for (const auto& s : lengthSyms)
+        bits += clLen[s.first] + (s.first == 16 ? 2 : s.first == 17 ? 3 : s.first == 18 ? 7 : 0);
+    for (int i = 0; i < 286; ++i)
+        bits += quint64(litFreq[i]) * litLen[i];
+    for (int c = 0; c < 29; ++c)
+        bits += quint64(litFreq[257 + c]) * kLengthExtra[c];
+    for (int c = 0; c < 30; ++c)
+        bits += quint64(f.distFreq[c]) * (distLen[c] + kDistExtra[c]);
+    const quint64 storedBits = (quint64(rawSize) + 5 * ((rawSize + 65534) / 65535 + 1)) * 8;
+    if (bits >= storedBits) {
+        out.room(size_t(storedBits / 8) + 8);
+        size_t pos = 0;
+        do {
+            const size_t n = std::min<size_t>(65535, rawSize - pos);
+            out.put(final && pos + n == rawSize ? 1 : 0, 3); // BFINAL, type 0
+            out.align();
+            const unsigned char head[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                           static_cast<unsigned char>(~n), static_cast<unsigned char>((~n) >> 8)};
+            out.bytes(head, 4);
+            out.bytes(raw + pos, n);
+            pos += n;
+        } while (pos < rawSize);
+        return;
+    }
+
+    out.room(size_t(bits / 8) + 8);
+    unsigned short clCode[19] = {}, litCode[286] = {}, distCode[30] = {};
+    MakeCodes(clLen, 19, clCode);
+    MakeCodes(litLen, 286, litCode);
+    MakeCodes(distLen, 30, distCode);
+    out.put(final ? 1 : 0, 1);
+    out.put(2, 2);
+    out.put(quint32(nLit - 257), 5);
+    out.put(quint32(nDist - 1), 5);
+    out.put(quint32(nCl - 4), 4);
+    for (int i = 0; i < nCl; ++i)
+        out.put(clLen[order[i]], 3);
+    for (const auto& s : lengthSyms) {
+        out.put(clCode[s.first], clLen[s.first]);
+        if (s.first == 16)
+            out.put(s.second, 2);
+        else if (s.first == 17)
+            out.put(s.second, 3);
+        else if (s.first == 18)
+            out.put(s.second, 7);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Token t = tokens[i];
+        if (!(t & kMatch)) {
+            out.put(litCode[t], litLen[t]);
             continue;
         }
-        unsigned char len = 0;
-        int rep;
-        if (sym == 16) {
-            if (index == 0)
-                return false;
-            len = lengths[index - 1];
-            rep = 3 + int(in.bits(2));
-        } else if (sym == 17) {
-            rep = 3 + int(in.bits(3));
-        } else {
-            rep = 11 + int(in.bits(7));
-        }
-        if (index + rep > nlen + ndist)
-            return false;
-        while (rep--)
-            lengths[index++] = len;
+        const int len = int((t >> 16) & 0x1FF), dist = int(t & 0xFFFF);
+        const int lc = kCodes.lengthCode(len);
+        out.put(litCode[257 + lc], litLen[257 + lc]);
+        if (kLengthExtra[lc])
+            out.put(quint32(len - kLengthBase[lc]), kLengthExtra[lc]);
+        const int dc = kCodes.distanceCode(dist);
+        out.put(distCode[dc], distLen[dc]);
+        if (kDistExtra[dc])
+            out.put(quint32(dist - kDistBase[dc]), kDistExtra[dc]);
     }
-    BuildHuffman(lit, lengths, nlen);
-    BuildHuffman(dist, lengths + nlen, ndist);
-    return in.ok();
+    out.put(litCode[256], litLen[256]);
 }
 
-// Bit position of the last block's BFINAL bit and of the bit after that block.
-bool FindLastBlock(const unsigned char* data, size_t size, size_t& header, size_t& end)
+size_t MatchLength(const unsigned char* a, const unsigned char* b, size_t max)
 {
-    BitReader in(data, size);
-    Huffman fixedLit, fixedDist;
-    {
-        unsigned char l[288];
-        std::fill(l, l + 144, 8);
-        std::fill(l + 144, l + 256, 9);
-        std::fill(l + 256, l + 280, 7);
-        std::fill(l + 280, l + 288, 8);
-        BuildHuffman(fixedLit, l, 288);
-        unsigned char d[30];
-        std::fill(d, d + 30, 5);
-        BuildHuffman(fixedDist, d, 30);
+    size_t n = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    for (; n + 8 <= max; n += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y)
+            return n + size_t(__builtin_ctzll(x ^ y) >> 3);
     }
-    for (;;) {
-        header = in.pos();
-        const unsigned final = in.bit();
-        const unsigned type = in.bits(2);
-        if (!in.ok())
-            return false;
-        if (type == 0) {
-            in.align();
-            const unsigned len = in.bits(16);
-            const unsigned nlen = in.bits(16);
-            if ((len ^ 0xFFFFu) != nlen)
-                return false;
-            in.skip(size_t(len) * 8);
-        } else if (type == 1) {
-            if (!SkipCodes(in, fixedLit, fixedDist))
-                return false;
-        } else if (type == 2) {
-            Huffman lit, dist;
-            if (!ReadDynamic(in, lit, dist) || !SkipCodes(in, lit, dist))
-                return false;
-        } else {
-            return false;
+#endif
+    while (n < max && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// Compresses `size` bytes of rows (`rowBytes` each, pixels of `bpp` bytes) into `out` as
+// deflate blocks. The last block is final when `last`; otherwise the stream ends with an
+// empty stored block, on a byte, so that the next band's stream can follow it.
+void DeflateRows(const unsigned char* data, size_t size, size_t rowBytes, size_t bpp, bool last,
+                 std::vector<quint32>& head, std::vector<Token>& tokens, std::vector<unsigned char>& out)
+{
+    BitSink sink(out);
+    constexpr quint32 kNone = 0xFFFFFFFFu;
+    head.assign(size_t(1) << kHashBits, kNone);
+    const auto hashAt = [&](size_t p) {
+        quint32 v;
+        std::memcpy(&v, data + p, 4);
+        return (v * 2654435761u) >> (32 - kHashBits);
+    };
+    size_t i = 0;
+    do {
+        tokens.clear();
+        BlockCodes freq;
+        const size_t blockStart = i;
+        while (i < size && tokens.size() < kBlockTokens) {
+            const size_t max = std::min<size_t>(kMaxMatch, size - i);
+            size_t best = 0, bestDistance = 0;
+            const bool four = max >= size_t(kMinMatch);
+            quint32 here = 0;
+            if (four)
+                std::memcpy(&here, data + i, 4);
+            const auto tryDistance = [&](size_t d) {
+                if (!four || d == 0 || d > i || d > kMaxDistance)
+                    return;
+                quint32 there;
+                std::memcpy(&there, data + i - d, 4);
+                if (there != here)
+                    return; // shorter than any match worth its codes
+                const size_t n = MatchLength(data + i, data + i - d, max);
+                if (n > best) {
+                    best = n;
+                    bestDistance = d;
+                }
+            };
+            const size_t good = std::min<size_t>(max, kGoodMatch);
+            tryDistance(bpp);
+            if (best < good)
+                tryDistance(rowBytes);
+            if (best < good)
+                tryDistance(1);
+            if (best < good && four) {
+                const quint32 h = hashAt(i);
+                const quint32 seen = head[h];
+                head[h] = quint32(i);
+                if (seen != kNone)
+                    tryDistance(i - seen);
+            }
+            if (best >= size_t(kMinMatch)) {
+                tokens.push_back(kMatch | Token(best << 16) | Token(bestDistance));
+                ++freq.litFreq[257 + kCodes.lengthCode(int(best))];
+                ++freq.distFreq[kCodes.distanceCode(int(bestDistance))];
+                i += best;
+            } else {
+                tokens.push_back(data[i]);
+                ++freq.litFreq[data[i]];
+                ++i;
+            }
         }
-        if (!in.ok())
-            return false;
-        if (final) {
-            end = in.pos();
-            return true;
-        }
+        WriteBlock(sink, tokens.data(), tokens.size(), freq, data + blockStart, i - blockStart, last && i >= size);
+    } while (i < size);
+    if (!last) {
+        sink.room(8);
+        sink.put(0, 3);
+        sink.align();
+        const unsigned char flush[4] = {0x00, 0x00, 0xFF, 0xFF};
+        sink.bytes(flush, 4);
     }
+    sink.finish();
 }
 
 // ---- Rows ----------------------------------------------------------------------------
@@ -247,29 +471,30 @@ void ConvertRow(const Layout& l, int y, unsigned char* d)
             d[3] = static_cast<unsigned char>(v >> 24);
         }
     } else {
-        for (int x = 0; x < w; ++x, d += 4) {
-            const QRgb v = s[x];
-            const unsigned a = (v >> 24) * unsigned(l.opacity) / 100u;
-            if ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) {
-                std::memset(d, 0, 4);
-            } else {
-                d[0] = static_cast<unsigned char>(v >> 16);
-                d[1] = static_cast<unsigned char>(v >> 8);
-                d[2] = static_cast<unsigned char>(v);
-                d[3] = static_cast<unsigned char>(a);
-            }
+        // Without a branch or a table, so that the compiler can take many pixels at once:
+        // most pixels are white, the rest ink, in no order a predictor could learn.
+        // x / 100 is (x * 5243) >> 19 for every x below 43699 (here at most 255 * 100).
+        const quint32 opacity = quint32(l.opacity);
+        for (int x = 0; x < w; ++x) {
+            const quint32 v = s[x];
+            const quint32 a = ((v >> 24) * opacity * 5243u) >> 19;
+            const quint32 rgba = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | (a << 24);
+            const quint32 keep = ((v & 0xFFFFFFu) == 0xFFFFFFu || a == 0) ? 0u : ~0u;
+            const quint32 pixel = qToLittleEndian(rgba & keep);
+            std::memcpy(d + 4 * x, &pixel, 4);
         }
     }
 }
 
 // Buffers one worker reuses from band to band: fresh large blocks would cost a page
-// fault per 4 KiB each time.
+// fault per 4 KiB each time. Each thread keeps its own from image to image, so a batch
+// of small seals allocates no compressor and no buffer per file; buffers of big images
+// are let go after them.
 struct Scratch {
-    std::unique_ptr<unsigned char[]> raw, packed;
-    size_t rawSize = 0, packedSize = 0;
-    libdeflate_compressor* compressor = nullptr;
-    int level = -1;
-    ~Scratch() { libdeflate_free_compressor(compressor); }
+    std::unique_ptr<unsigned char[]> raw;
+    size_t rawSize = 0;
+    std::vector<quint32> head;
+    std::vector<Token> tokens;
     unsigned char* rawBuffer(size_t n)
     {
         if (n > rawSize) {
@@ -278,15 +503,21 @@ struct Scratch {
         }
         return raw.get();
     }
-    unsigned char* packedBuffer(size_t n)
+    void releaseLarge()
     {
-        if (n > packedSize) {
-            packed.reset(new unsigned char[n]);
-            packedSize = n;
+        constexpr size_t kKept = 2 << 20;
+        if (rawSize > kKept) {
+            raw.reset();
+            rawSize = 0;
         }
-        return packed.get();
     }
 };
+
+Scratch& ThreadScratch()
+{
+    thread_local Scratch scratch;
+    return scratch;
+}
 
 struct Band {
     std::vector<unsigned char> data; // raw deflate, joinable unless it is the last band
@@ -295,25 +526,7 @@ struct Band {
     bool ok = false;
 };
 
-// Empty stored blocks of at most 65535 bytes: the way out when a stream cannot be joined.
-void StoreUncompressed(const unsigned char* raw, size_t n, bool last, std::vector<unsigned char>& out)
-{
-    out.clear();
-    size_t pos = 0;
-    do {
-        const size_t len = std::min<size_t>(65535, n - pos);
-        const bool final = last && pos + len == n;
-        out.push_back(final ? 1 : 0);
-        out.push_back(static_cast<unsigned char>(len));
-        out.push_back(static_cast<unsigned char>(len >> 8));
-        out.push_back(static_cast<unsigned char>(~len));
-        out.push_back(static_cast<unsigned char>((~len) >> 8));
-        out.insert(out.end(), raw + pos, raw + pos + len);
-        pos += len;
-    } while (pos < n);
-}
-
-void CompressBand(const Layout& l, int first, int last, bool lastBand, int level, Scratch& scratch, Band& band)
+void CompressBand(const Layout& l, int first, int last, bool lastBand, Scratch& scratch, Band& band)
 {
     const size_t rowBytes = size_t(l.width) * l.channels + 1;
     const size_t n = rowBytes * size_t(last - first);
@@ -331,38 +544,9 @@ void CompressBand(const Layout& l, int first, int last, bool lastBand, int level
     }
     band.rawSize = n;
     band.adler = quint32(libdeflate_adler32(1, raw, n));
-
-    if (scratch.level != level) {
-        libdeflate_free_compressor(scratch.compressor);
-        scratch.compressor = libdeflate_alloc_compressor(level);
-        scratch.level = level;
-    }
-    size_t size = 0;
-    if (scratch.compressor) {
-        const size_t bound = libdeflate_deflate_compress_bound(scratch.compressor, n);
-        unsigned char* packed = scratch.packedBuffer(bound);
-        size = libdeflate_deflate_compress(scratch.compressor, raw, n, packed, bound);
-        band.data.assign(packed, packed + size);
-    }
-    size_t header = 0, end = 0;
-    if (size == 0 || (!lastBand && !FindLastBlock(band.data.data(), size, header, end))) {
-        StoreUncompressed(raw, n, lastBand, band.data);
-        band.ok = true;
-        return;
-    }
-    if (!lastBand) {
-        // Clear BFINAL of the last block, then an empty non-final stored block: three
-        // zero bits, padding to the byte, LEN 0 and NLEN 0xFFFF.
-        band.data[header >> 3] &= static_cast<unsigned char>(~(1u << (header & 7)));
-        const size_t bytes = (end + 3 + 7) / 8;
-        band.data.resize(bytes, 0);
-        if (end & 7)
-            band.data[end >> 3] &= static_cast<unsigned char>((1u << (end & 7)) - 1);
-        for (size_t i = (end + 7) / 8; i < bytes; ++i)
-            band.data[i] = 0;
-        const unsigned char flush[4] = {0x00, 0x00, 0xFF, 0xFF};
-        band.data.insert(band.data.end(), flush, flush + 4);
-    }
+    band.data.clear();
+    band.data.reserve(n / 8 + 64);
+    DeflateRows(raw, n, rowBytes, size_t(l.channels), lastBand, scratch.head, scratch.tokens, band.data);
     band.ok = true;
 }
 
@@ -475,21 +659,21 @@ bool WritePngFast(const QImage& image, const PngFastOptions& o, const ByteSink& 
     // hold the other cores up; the compressed bands are small and written in order after.
     const int workers = std::min(WorkerCount(), bandCount);
     std::vector<Band> bands(static_cast<size_t>(bandCount));
-    std::vector<Scratch> scratch(static_cast<size_t>(workers));
     std::atomic<int> next{0};
-    ParallelRows(workers, 1, [&](int first, int last) {
-        for (int w = first; w < last; ++w)
-            for (int band; (band = next.fetch_add(1)) < bandCount;) {
-                const int y0 = band * rowsPerBand;
-                const int y1 = std::min(l.height, y0 + rowsPerBand);
-                Band& slot = bands[size_t(band)];
-                try {
-                    CompressBand(l, y0, y1, band == bandCount - 1, o.level, scratch[size_t(w)], slot);
-                } catch (const std::bad_alloc&) {
-                    slot = Band();
-                    next = bandCount; // the others stop too
-                }
+    ParallelRows(workers, 1, [&](int, int) {
+        Scratch& scratch = ThreadScratch();
+        for (int band; (band = next.fetch_add(1)) < bandCount;) {
+            const int y0 = band * rowsPerBand;
+            const int y1 = std::min(l.height, y0 + rowsPerBand);
+            Band& slot = bands[size_t(band)];
+            try {
+                CompressBand(l, y0, y1, band == bandCount - 1, scratch, slot);
+            } catch (const std::bad_alloc&) {
+                slot = Band();
+                next = bandCount; // the others stop too
             }
+        }
+        scratch.releaseLarge();
     });
     bool memoryOk = true;
     quint32 adler = 1;
@@ -543,8 +727,9 @@ QByteArray EncodePngFast(const QImage& image, const PngFastOptions& options)
     } catch (const std::bad_alloc&) {
         ok = false;
     }
+    // The sink in memory never refuses: what fails here is memory.
     if (!ok)
-        throw Failure("PNG encoding failed");
+        throw Failure("out of memory");
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fast PNG encoding for seal images: rows converted and compressed in bands on every
-// core with libdeflate, stitched into one zlib stream. Chunks: IHDR, pHYs (with a dpi),
+// core with a deflate made for image rows, stitched into one zlib stream. Chunks: IHDR, pHYs (with a dpi),
 // tRNS (RGB with a key colour only), IDAT..., IEND; 8 bits per sample, no interlace.
 #include <cstddef>
 #include <cstdio>
@@ -20,7 +20,6 @@ struct PngFastOptions {
     int opacity = -1;     // RGBA only, 0..100: white drops out, alpha scaled; < 0: alpha as it is
     int dpi = 0;          // > 0: a pHYs chunk with this resolution
     int bandBytes = 4 << 20; // rows per band: about this many filtered bytes (tests make it small)
-    int level = 6;           // libdeflate level: on seals as fast as 2 to 4, and smaller
 };
 
 // image: any format; Format_RGB32 and Format_ARGB32 are read in place, others are

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QString>
+#include <memory>
+#include <vector>
 #include "elements/QzTypes.h"
 
 namespace qzs {
@@ -72,6 +74,11 @@ public:
     [[noreturn]] void fail(int err) const;
     void commit();
 private:
+    // Grouped commits (below) take a finished temporary file over by moving it.
+    friend class DeferCommits;
+    friend std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files);
+    AtomicFile(AtomicFile&&) = default;
+    bool m_synced = false; // the content is on disk already: commit() only renames
     QString m_userPath;
     QString m_fail;
     QByteArray m_target;
@@ -96,6 +103,29 @@ QString NotRegularReason();
 // for a name that is not there, failMessage + the name + the reason otherwise (a file we
 // may not read, a pipe, a folder is no invalid picture: the user learns why).
 void RequireReadableFile(const QString& fileName, const QString& failMessage);
+
+// Grouped commits, for many small files at once (a batch): one wait for the disk for
+// all of them instead of one per file, with the same promise. While a DeferCommits lives
+// on a thread, AtomicFile::commit() on that thread neither syncs nor renames: the finished
+// temporary file (still held, so no sweep takes it) goes into `into`. CommitTogether then
+// puts the content of all of them on disk with one call per file system (syncfs; one
+// fdatasync per file where that fails), renames each over its target in order, and syncs
+// each folder once. A file left in `into` unrenamed is removed with it.
+class DeferCommits {
+public:
+    explicit DeferCommits(std::vector<std::unique_ptr<AtomicFile>>& into);
+    ~DeferCommits();
+    DeferCommits(const DeferCommits&) = delete;
+    DeferCommits& operator=(const DeferCommits&) = delete;
+    // Called by AtomicFile::commit(): true when the file was taken over.
+    static bool Take(AtomicFile& file);
+
+private:
+    std::vector<std::unique_ptr<AtomicFile>>* m_previous;
+};
+// Returns, per file, empty when it replaced its target, else the error message (the
+// target is then as it was). `files` is empty afterwards.
+std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files);
 
 // Whole-file helpers; both raise the message given with the file name appended, and
 // the system's reason where there is one.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -407,9 +408,11 @@ void AtomicFile::fail(int err) const
 
 void AtomicFile::commit()
 {
+    if (DeferCommits::Take(*this))
+        return;
     // Content on disk before the name points at it, so even a power cut leaves the
     // old file or the new one.
-    if (SyncData(m_fd, m_temp) != 0)
+    if (!m_synced && SyncData(m_fd, m_temp) != 0)
         Fail(m_fail, m_userPath, SystemReason(errno));
     if (m_keepMode) {
         if (m_owner != ::geteuid() || m_group != ::getegid())
@@ -424,6 +427,8 @@ void AtomicFile::commit()
         Fail(m_fail, m_userPath, SystemReason(errno));
     m_done = true;
     Report({SaveStep::Renamed, -1, m_temp, m_target});
+    if (m_synced)
+        return; // CommitTogether syncs each folder once
     // The new name on disk too; the file is in place even if this fails.
     SyncFolder(m_folder);
 }
@@ -431,6 +436,70 @@ void AtomicFile::commit()
 void AtomicFile::setNewFileMode(unsigned mode)
 {
     m_newMode = int(mode & 07777 & ~CurrentUmask());
+}
+
+// ---- Grouped commits ----
+
+namespace {
+thread_local std::vector<std::unique_ptr<AtomicFile>>* t_deferred = nullptr;
+} // namespace
+
+DeferCommits::DeferCommits(std::vector<std::unique_ptr<AtomicFile>>& into) : m_previous(t_deferred)
+{
+    t_deferred = &into;
+}
+
+DeferCommits::~DeferCommits() { t_deferred = m_previous; }
+
+bool DeferCommits::Take(AtomicFile& file)
+{
+    if (!t_deferred || file.m_synced)
+        return false;
+    t_deferred->push_back(std::unique_ptr<AtomicFile>(new AtomicFile(std::move(file))));
+    // The moved-from file owns nothing any more.
+    file.m_fd = -1;
+    file.m_temp.clear();
+    file.m_done = true;
+    return true;
+}
+
+std::vector<QString> CommitTogether(std::vector<std::unique_ptr<AtomicFile>>& files)
+{
+    std::vector<QString> errors(files.size());
+    // One sync per file system; where it fails, each file of it is synced on its own,
+    // so that the failure is told to the file it hit.
+    std::vector<std::pair<dev_t, bool>> devices;
+    std::vector<dev_t> deviceOf(files.size(), 0);
+    for (size_t i = 0; i < files.size(); ++i) {
+        struct stat st {};
+        const int fd = files[i]->m_fd;
+        deviceOf[i] = ::fstat(fd, &st) == 0 ? st.st_dev : 0;
+        const auto known = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.first == deviceOf[i]; });
+        if (known == devices.end())
+            devices.emplace_back(deviceOf[i], deviceOf[i] != 0 && ::syncfs(fd) == 0);
+    }
+    std::vector<QByteArray> folders;
+    for (size_t i = 0; i < files.size(); ++i) {
+        AtomicFile& f = *files[i];
+        const bool synced = std::find(devices.begin(), devices.end(), std::make_pair(deviceOf[i], true)) != devices.end();
+        try {
+            if (synced)
+                Report({SaveStep::DataSynced, f.m_fd, f.m_temp, {}});
+            else if (SyncData(f.m_fd, f.m_temp) != 0)
+                Fail(f.m_fail, f.m_userPath, SystemReason(errno));
+            f.m_synced = true;
+            f.commit();
+            if (std::find(folders.begin(), folders.end(), f.m_folder) == folders.end())
+                folders.push_back(f.m_folder);
+        } catch (const QzError& e) {
+            errors[i] = e.message();
+        }
+        files[i].reset(); // an unrenamed temporary goes
+    }
+    files.clear();
+    for (const QByteArray& folder : folders)
+        SyncFolder(folder);
+    return errors;
 }
 
 } // namespace qzs

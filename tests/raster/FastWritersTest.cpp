@@ -52,6 +52,19 @@ QImage WithOpacity(const QImage& src, int percentOfInk)
     return img;
 }
 
+// Pixels drawn at random from three colours: compressible, yet hardly a run, so the
+// deflate needs many blocks of codes of their own.
+QImage ThreeColours(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    std::mt19937 rng(5);
+    const QRgb colours[3] = {qRgb(255, 255, 255), qRgb(230, 20, 20), qRgb(120, 0, 0)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, colours[rng() % 3]);
+    return img;
+}
+
 QImage Palette(int colours, int w = 64, int h = 40)
 {
     QImage img(w, h, QImage::Format_RGB32);
@@ -77,6 +90,7 @@ std::vector<Case> Images()
         {"binarized", binarized},
         {"palette", Palette(200)},
         {"truecolour", Noise(90, 70, 7)},
+        {"threeColours", ThreeColours(500, 300)},
         {"oneRow", Noise(300, 1, 3)},
         {"oneColumn", Noise(1, 300, 4)},
         {"onePixel", Solid(1, 1, qRgb(1, 2, 3))},
@@ -160,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, FastPngTest, ::testing::Values(1, 700, 4 << 20),
                              return "band_of_" + std::to_string(info.param) + "_bytes";
                          });
 
-// A band large enough for libdeflate to end it with several blocks, of all three kinds
+// A band large enough for the deflate to end it with several blocks, of both kinds
 // (stored for noise, Huffman for the seal), joined to the next band.
 TEST(FastPngLarge, ManyBlocksPerBandJoinAcrossBands)
 {
