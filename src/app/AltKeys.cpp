@@ -12,18 +12,6 @@ namespace qzs {
 
 namespace {
 
-bool takesTyping(const QObject* o)
-{
-    for (; o; o = o->parent()) {
-        if (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
-            || qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o))
-            return true;
-        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
-            break;
-    }
-    return false;
-}
-
 class AltKeyFilter : public QObject {
 public:
     explicit AltKeyFilter(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
@@ -40,11 +28,23 @@ public:
         // Alt with the arrows or Backspace keeps its meaning; only typed characters go.
         if (text.isEmpty() || !text.at(0).isPrint())
             return false;
-        return takesTyping(watched);
+        return TakesTyping(watched);
     }
 };
 
 } // namespace
+
+bool TakesTyping(const QObject* o)
+{
+    for (; o; o = o->parent()) {
+        if (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
+            || qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o))
+            return true;
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return false;
+}
 
 void KeepAltKeysOutOfFields()
 {

@@ -1,27 +1,12 @@
 #include "app/UndoStack.h"
 
-#include <QAbstractSpinBox>
+#include "app/AltKeys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QWidget>
 
 namespace qzs {
-
-namespace {
-bool isTextEntry(const QObject* o)
-{
-    for (; o; o = o->parent()) {
-        if (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
-            || qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o))
-            return true;
-        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
-            break;
-    }
-    return false;
-}
-} // namespace
 
 UndoStack::UndoStack(Capture capture, Restore restore, QObject* parent)
     : QObject(parent), m_capture(std::move(capture)), m_restore(std::move(restore))
@@ -74,7 +59,7 @@ bool UndoStack::eventFilter(QObject* watched, QEvent* event)
             if (m_pending)
                 scheduleCheck();
         } else if (watched->isWidgetType()) {
-            m_typing = isTextEntry(watched);
+            m_typing = TakesTyping(watched);
         }
         break;
     }
@@ -98,7 +83,7 @@ bool UndoStack::editGoingOn() const
 {
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return true; // a slider being dragged, a spin arrow held
-    return m_typing && isTextEntry(QApplication::focusWidget());
+    return m_typing && TakesTyping(QApplication::focusWidget());
 }
 
 void UndoStack::designChanged()
