@@ -32,13 +32,6 @@ using namespace qzs::test;
 
 namespace {
 
-void writeBytes(const QString& file, const QByteArray& bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QString storeWithSlot(const QString& file, int slot)
 {
     SealComposition c;

@@ -1,5 +1,6 @@
 #pragma once
 // Running the command-line program as a user does, and reading what it wrote.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -34,6 +35,14 @@ inline CliRun cli(const QStringList& args, const QByteArray& input = {}, const Q
     r.out = QString::fromUtf8(r.raw);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// A fixture file with exactly these bytes.
+inline void writeBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 inline QByteArray bytesOf(const QString& file)

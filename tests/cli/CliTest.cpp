@@ -20,13 +20,6 @@ using namespace qzs::test;
 
 namespace {
 
-void writeText(const QString& file, const QByteArray& text)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 } // namespace
 
 TEST(Cli, RenderTheDefaultSealAndProbeIt)
@@ -81,7 +74,7 @@ TEST(Cli, ErrorsAreTheProgramsOwnMessages)
 
     // A colour that is no number stops the load with its message.
     const QString store = dir.filePath("bad.ini");
-    writeText(store, "[4]\r\nfirst=0\r\nname=x\r\ncolor=abc\r\n");
+    writeBytes(store, "[4]\r\nfirst=0\r\nname=x\r\ncolor=abc\r\n");
     const CliRun bad = cli({"render", "-o", dir.filePath("y.png"), "--store", store, "--slot", "4"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains("'abc' is not a valid integer value"));
@@ -105,7 +98,7 @@ TEST(Cli, SlotsAndBatch)
     EXPECT_EQ(lines[1], QString::fromUtf8("格式02:合同章"));
 
     const QString csv = dir.filePath("rows.csv");
-    writeText(csv, "fw_text1,arc_1\r\n甲,\"北京,一号\"\r\n../escape,x\r\n乙,二号\r\n");
+    writeBytes(csv, "fw_text1,arc_1\r\n甲,\"北京,一号\"\r\n../escape,x\r\n乙,二号\r\n");
     const QString outDir = dir.filePath("out");
     const CliRun batch = cli({"batch", "--store", store, "--slot", "2", "--csv", csv, "--out-dir", outDir});
     EXPECT_EQ(batch.code, 1); // one row failed
@@ -209,7 +202,7 @@ TEST(Cli, BatchWritesEveryRowWhateverEndsTheRecords)
     for (const QByteArray& text : csvs) {
         SCOPED_TRACE(text.toStdString());
         const QString csv = dir.filePath("rows.csv");
-        writeText(csv, text);
+        writeBytes(csv, text);
         const QString outDir = dir.filePath("out");
         QDir(outDir).removeRecursively();
         const CliRun r = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
@@ -225,7 +218,7 @@ TEST(Cli, BatchRefusesBadRowsByNumberAndWritesTheRest)
     QTemporaryDir dir;
     const QString store = storeWithSlot(dir.path(), 5);
     const QString csv = dir.filePath("rows.csv");
-    writeText(csv, "\xEF\xBB\xBF"
+    writeBytes(csv, "\xEF\xBB\xBF"
                    "文件名,arc_1\r\n"  // row 1: a free heading for the names
                    "甲,北京一号\r\n"    // 2
                    ",空\r\n"            // 3: no name
@@ -264,7 +257,7 @@ TEST(Cli, BatchReadsGbkAndAppliesAKeyInTheFirstColumn)
     const QString store = storeWithSlot(dir.path(), 1);
     const QString csv = dir.filePath("gbk.csv");
     // Keys match without regard to letter case, text keys too.
-    writeText(csv, GbkFromUnicode("ARC_1,ImgQxd\r\n上海测试公司,300\r\n"));
+    writeBytes(csv, GbkFromUnicode("ARC_1,ImgQxd\r\n上海测试公司,300\r\n"));
     const QString outDir = dir.filePath("out");
     const CliRun r = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -281,7 +274,7 @@ TEST(Cli, BatchReadsGbkAndAppliesAKeyInTheFirstColumn)
     EXPECT_EQ(QImage(made), QImage(single));
 
     // A heading that is no key stops the run before anything is written.
-    writeText(csv, "name,arc_1,nosuchkey\r\nx,y,z\r\n");
+    writeBytes(csv, "name,arc_1,nosuchkey\r\nx,y,z\r\n");
     const CliRun bad = cli({"batch", "--store", store, "--slot", "1", "--csv", csv, "--out-dir", outDir});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.startsWith(QString::fromUtf8("qzstampora-cli: 第1行: 未知的键!nosuchkey"))) << bad.err.toStdString();
@@ -295,7 +288,7 @@ TEST(Cli, BatchNeverWritesOverTheStoreOrTheCsv)
     const QString store = dir.filePath("QzStampora.gif");
     ASSERT_TRUE(QFile::rename(storeWithSlot(dir.path(), 3), store));
     const QString csv = dir.filePath("names.gif");
-    writeText(csv, "文件名,arc_1\r\nQzStampora,x\r\nnames,y\r\nfine,z\r\n");
+    writeBytes(csv, "文件名,arc_1\r\nQzStampora,x\r\nnames,y\r\nfine,z\r\n");
     const QByteArray storeBefore = bytesOf(store);
     const QByteArray csvBefore = bytesOf(csv);
     // The output folder is the store's folder under another name.
@@ -337,7 +330,7 @@ TEST(Cli, BatchOnEveryCoreKeepsRowOrderAndPixels)
     for (int i = 0; i < 40; ++i)
         csv += QStringLiteral("s%1,第%1号有限公司\n").arg(i).toUtf8();
     csv += "bad/name,x\n";
-    writeText(dir.filePath("rows.csv"), csv);
+    writeBytes(dir.filePath("rows.csv"), csv);
     const QString outDir = dir.filePath("out");
     const CliRun r = cli({"batch", "--store", store, "--slot", "2", "--csv", dir.filePath("rows.csv"), "--out-dir", outDir});
     EXPECT_EQ(r.code, 1);

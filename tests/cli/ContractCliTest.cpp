@@ -25,13 +25,6 @@ using namespace qzs::test;
 
 namespace {
 
-void writeBytes(const QString& file, const QByteArray& bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // What a file's first bytes say it is.
 QString typeOfBytes(const QByteArray& b)
 {
