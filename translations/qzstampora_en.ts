@@ -1122,7 +1122,7 @@ batch longer than a second shows its progress on standard error.
         <source>8. 问:打印机打出来的印章发虚怎么办?
    答:用&quot;按指定阀值对图章进行二值化保存&quot;,得到只有黑白两色的图章再打印。</source>
         <translation>8. Q: What if the printed seal comes out blurred?
-   A: Use &quot;Save Binarized at Threshold&quot; to get a seal of two colours only and print that.</translation>
+   A: Use &quot;Save Binarized at Threshold&quot; to get a seal in black and white only, and print that.</translation>
     </message>
     <message>
         <source>9. 问:编号中的数字为什么要用全角?
